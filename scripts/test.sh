@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # All tests: the portable core natively (ASan + UBSan, then valgrind, then a minute of fuzzing),
 # then the Windows tree under Wine (unit tests again, the window, and the built exe end to end),
+# again the end-to-end, safe-save and window smoke tests with Wine reporting itself as Windows 98,
 # then the 32-bit build, which is compiled and linked but cannot run here, and a check of both
 # release exes' imports and sizes, and the release package built from them.
 set -euo pipefail
@@ -25,6 +26,13 @@ ensure_display
 start_wine
 trap stop_wine EXIT
 ctest --preset windows-x64
+
+# The same exe on Windows 95, 98 and ME takes the ways chosen by the platform id (the save that
+# moves the old file aside); Wine reporting itself as Windows 98 runs them end to end.
+echo "== windows x86_64 again, with Wine reporting itself as Windows 98"
+use_wine_version win98
+start_wine
+ctest --preset windows-x64 -R '^(CommandLine|SafeSave|RealHostWindow)'
 
 echo "== windows i686 (build only)"
 build windows-x86
