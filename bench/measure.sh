@@ -27,7 +27,7 @@ setting="$(winpath "$ROOT/examples/quake.mvs")"
 run_once() {
   local idle=()
   if [[ $1 == --until-idle ]]; then idle=(--until-idle); shift; fi
-  wine "$bin/launch.exe" "${idle[@]}" "$(winpath "$bin/$1")" "$2" | awk '/^elapsed_ms/ {print $2, $6}'
+  "$WINE" "$bin/launch.exe" "${idle[@]}" "$(winpath "$bin/$1")" "$2" | awk '/^elapsed_ms/ {print $2, $6}'
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 # compare <label> <target> <launch options and exe/argument pairs for subject, then yardstick>

@@ -24,6 +24,59 @@ ensure_packages() {
   fi
 }
 
+# 32-bit Windows programs (the exe users get) need Debian's 32-bit Wine and, where the kernel
+# cannot start 32-bit Linux programs, QEMU's user-mode emulation registered for i386 ELF files
+# with binfmt_misc. Does what is missing, once; where something cannot be done (not root, no
+# binfmt_misc), says so in one line and returns 1, and the caller goes on without 32-bit runs.
+# QEMU's own binfmt configuration for i386: an ELF header of class 32, little endian,
+# executable or shared object, machine 3.
+I386_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+I386_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+WINE32_STATUS=""  # "yes" or the reason there are no 32-bit runs, once ensure_wine32 has run
+ensure_wine32() {
+  [[ -n "$WINE32_STATUS" ]] && { [[ "$WINE32_STATUS" == yes ]]; return; }
+  local why=""
+  if ! why=$(install_wine32 2>&1 | tail -n 1) || [[ -n "$why" ]]; then
+    WINE32_STATUS=${why:-the 32-bit Wine could not be installed}
+    echo "== no 32-bit runs: $WINE32_STATUS; going on with the 64-bit ones" >&2
+    return 1
+  fi
+  WINE32_STATUS=yes
+}
+
+# Prints nothing when the 32-bit Wine runs, else the reason on its last line.
+install_wine32() {
+  local packages=(wine32:i386 wine32-preloader:i386) missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    [[ $(id -u) == 0 ]] || { echo "not root, so the 32-bit Wine cannot be installed"; return; }
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    apt-get update -qq >/dev/null 2>&1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+      >/dev/null 2>&1 || { echo "apt-get could not install ${missing[*]}"; return; }
+  fi
+  # The probe: can this kernel start the 32-bit loader itself?
+  /usr/lib/wine/wine --version >/dev/null 2>&1 && return
+  if [[ ! -x /usr/bin/qemu-i386-static ]]; then
+    [[ $(id -u) == 0 ]] || { echo "the kernel cannot start 32-bit programs, and qemu-user-static is not installed"; return; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qemu-user-static \
+      >/dev/null 2>&1 || { echo "apt-get could not install qemu-user-static"; return; }
+  fi
+  local binfmt=/proc/sys/fs/binfmt_misc
+  if [[ ! -e $binfmt/register ]]; then
+    mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
+      { echo "binfmt_misc is not mounted and cannot be mounted here"; return; }
+  fi
+  if [[ ! -e $binfmt/qemu-i386 ]]; then
+    echo ":qemu-i386:M::$I386_MAGIC:$I386_MASK:/usr/bin/qemu-i386-static:F" >"$binfmt/register" 2>/dev/null ||
+      { echo "qemu-i386 cannot be registered with binfmt_misc"; return; }
+  fi
+  grep -qx enabled "$binfmt/qemu-i386" 2>/dev/null || echo 1 >"$binfmt/qemu-i386" 2>/dev/null || true
+  /usr/lib/wine/wine --version >/dev/null 2>&1 || echo "the 32-bit Wine does not start even under qemu-i386"
+}
+
 build() {  # build <preset> [targets...]
   local preset=$1; shift
   cmake --preset "$preset" >/dev/null
@@ -63,7 +116,7 @@ start_wine() {
   # Wine's background services start with the first program and live on. Start them here, with
   # their output going nowhere: started under ctest they would inherit its pipes and keep a
   # test's output open long after the test itself has ended.
-  wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+  "$WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 stop_wine() {

@@ -14,14 +14,16 @@
 # comes from sserife.fon, the file the prefix's font list names for it. Only what is missing is
 # added, and each file appears whole (copied aside, then renamed).
 prefix="$1"
+# shellcheck source=scripts/wine_env.sh
+. "$(dirname "$0")/wine_env.sh"
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
   (
     flock 9
     [ -f "$prefix/system.reg" ] || {
-      WINEPREFIX="$prefix" wineboot -i
+      WINEPREFIX="$prefix" "$WINE" wineboot -i
       if [ -n "${MORVANE_WINE_VERSION:-}" ]; then
-        WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine' /v Version \
+        WINEPREFIX="$prefix" "$WINE" reg add 'HKCU\Software\Wine' /v Version \
           /d "$MORVANE_WINE_VERSION" /f
       fi
       WINEPREFIX="$prefix" wineserver -w

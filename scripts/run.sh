@@ -29,10 +29,10 @@ start_wine
 trap stop_wine EXIT
 
 # Start from no driver keys at all, so that what is printed is what this run imported.
-wine reg delete "HKLM\\SOFTWARE\\ATI Technologies" /f >/dev/null 2>&1 || true
+"$WINE" reg delete "HKLM\\SOFTWARE\\ATI Technologies" /f >/dev/null 2>&1 || true
 # launch.exe waits for morvane.exe and then for every process it started (the registry editor
 # above all), and says which ones were still running when its time was up.
-launch=(wine "$WIN_BUILD/bin/launch.exe" --after "$IMPORT_SECONDS")
+launch=("$WINE" "$WIN_BUILD/bin/launch.exe" --after "$IMPORT_SECONDS")
 if $interactive; then
   echo "== morvane.exe (the window is open on $DISPLAY; \"Close\" ends it)"
   launch+=(--bound 0 "$(winpath "$WIN_BUILD/bin/morvane.exe")" -)
@@ -54,6 +54,6 @@ fi
 
 echo "== HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies"
 for key in '3D\ATID3D' 'DDHAL'; do
-  wine reg query "HKLM\\SOFTWARE\\ATI Technologies\\$key" 2>/dev/null | tr -d '\r' | grep -v '^$' ||
+  "$WINE" reg query "HKLM\\SOFTWARE\\ATI Technologies\\$key" 2>/dev/null | tr -d '\r' | grep -v '^$' ||
     echo "(no key $key)"
 done
