@@ -45,6 +45,7 @@ build windows-x86
 
 echo "== release exes"
 bash "$ROOT/scripts/check_release.sh"
+python3 "$ROOT/scripts/check_icons.py" build/win64/bin/morvane.exe build/win32/bin/morvane.exe
 
 echo "== release package"
 bash "$ROOT/scripts/package.sh"

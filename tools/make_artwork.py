@@ -15,8 +15,14 @@ Formats written:
             are pure magenta (255,0,255), which the program replaces with the
             colour behind the picture when it loads it; anti-aliased edges
             are blended against white, the colour of the panel they sit on.
-  * .ico  - classic BMP-style entries, 32-bit BGRA plus a 1-bit AND mask, so
-            XP uses the alpha channel and older Windows the mask.
+  * .ico  - classic BMP-style entries with a 1-bit AND mask.  Each size comes
+            in 32-bit BGRA, which XP and later draw with its alpha channel, and
+            in 8 bits (256 colours) and, below 48 pixels, 4 bits (16 colours),
+            which Windows 95, 98 and NT 4 pick on screens of 256 or 16 colours.
+            The paletted images are the same pictures reduced to a fixed
+            palette with Floyd-Steinberg dithering: the 16 colours every VGA
+            screen shows, and for 256 the system's 20 colours, the 6x6x6 cube
+            and greys, which is what a halftone palette holds.
 """
 
 import math
@@ -282,14 +288,127 @@ def ico_entry_data(rows):
     return w, h, info + xor + andm
 
 
+# The 16 colours of every VGA screen, in the order of Windows' own 4-bit images.
+VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
+         (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
+         (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+
+
+def halftone256():
+    """The 20 colours a 256-colour screen always holds, the 6x6x6 colour cube
+    (steps of 51) and greys between the cube's steps: 256 in all."""
+    system = VGA16[:8] + [(192, 220, 192), (166, 202, 240), (255, 251, 240),
+                          (160, 160, 164)] + VGA16[8:]
+    cube = [(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)]
+    greys = []
+    v = 8
+    while len(system) + len(cube) + len(greys) < 256:
+        if v % 51 and (v, v, v) not in system:
+            greys.append((v, v, v))
+        v += 12
+    return system + cube + greys
+
+
+HALFTONE256 = halftone256()
+# Partly transparent edge pixels that the mask keeps are blended onto the
+# button face of those systems, where most of the icons are seen.
+OLD_FACE = (192, 192, 192)
+
+
+def luma_chroma(c):
+    r, g, b = c
+    y = 0.299 * r + 0.587 * g + 0.114 * b
+    return y, b - y, r - y
+
+
+def nearest(palette, c):
+    """The closest palette colour by brightness first: a near-grey pixel takes
+    a grey, not the dark blue or green that happens to be as bright."""
+    y, cb, cr = luma_chroma(c)
+    best, index = None, 0
+    for k, p in enumerate(palette):
+        py, pcb, pcr = luma_chroma(p)
+        d = (py - y) ** 2 + 0.75 * ((pcb - cb) ** 2 + (pcr - cr) ** 2)
+        if best is None or d < best:
+            best, index = d, k
+    return index
+
+
+def dither(rows, palette, strength):
+    """Palette indexes for the pixels the mask keeps (None for the others),
+    by Floyd-Steinberg error diffusion in serpentine order; the error stays
+    within the kept pixels, so the transparent surroundings take none.  Only
+    `strength` of the error is passed on: with 16 colours the full error
+    turns smooth greys and greens into coloured speckle."""
+    h, w = len(rows), len(rows[0])
+    kept = [[a >= 0.5 for (_, _, _, a) in row] for row in rows]
+    work = [[[c * a + f * (1 - a) for c, f in zip((r, g, b), OLD_FACE)]
+             for (r, g, b, a) in row] for row in rows]
+    out = [[None] * w for _ in range(h)]
+    cache = {}
+    for y in range(h):
+        xs = range(w) if y % 2 == 0 else range(w - 1, -1, -1)
+        step = 1 if y % 2 == 0 else -1
+        for x in xs:
+            if not kept[y][x]:
+                continue
+            c = tuple(max(0.0, min(255.0, v)) for v in work[y][x])
+            key = tuple(int(v) for v in c)
+            if key not in cache:
+                cache[key] = nearest(palette, key)
+            k = cache[key]
+            out[y][x] = k
+            err = [(cv - pv) * strength for cv, pv in zip(c, palette[k])]
+            for dx, dy, share in ((step, 0, 7), (-step, 1, 3), (0, 1, 5), (step, 1, 1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < w and ny < h and kept[ny][nx]:
+                    work[ny][nx] = [v + e * share / 16 for v, e in zip(work[ny][nx], err)]
+    return out
+
+
+def ico_paletted_data(rows, bits):
+    """One paletted icon image: header (height doubled), palette, indexes and
+    the AND mask; masked pixels take index 0, black."""
+    palette = VGA16 if bits == 4 else HALFTONE256
+    h, w = len(rows), len(rows[0])
+    indexes = dither(rows, palette, 0.5 if bits == 4 else 0.85)
+    stride = ((w * bits + 31) // 32) * 4
+    mstride = ((w + 31) // 32) * 4
+    xor, andm = bytearray(), bytearray()
+    for row in reversed(indexes):
+        line, mrow = bytearray(stride), bytearray(mstride)
+        for x, k in enumerate(row):
+            if k is None:
+                mrow[x >> 3] |= 0x80 >> (x & 7)
+                k = 0
+            if bits == 8:
+                line[x] = k
+            else:
+                line[x >> 1] |= k << (4 if x % 2 == 0 else 0)
+        xor += line
+        andm += mrow
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, bits, 0,
+                       len(xor) + len(andm), 0, 0, 0, 0)
+    return w, h, info + colours + xor + andm
+
+
 def write_ico(name, images):
-    entries = [ico_entry_data(rows) for rows in images]
+    """Each picture in 4, 8 and 32 bits; 48-pixel ones without the 4-bit image,
+    which no 16-colour system would ask for at that size."""
+    entries = []
+    for rows in images:
+        depths = (8, 32) if len(rows) >= 48 else (4, 8, 32)
+        for bits in depths:
+            w, h, data = (ico_entry_data(rows) if bits == 32
+                          else ico_paletted_data(rows, bits))
+            entries.append((w, h, bits, data))
     out = struct.pack("<HHH", 0, 1, len(entries))
     offset = 6 + 16 * len(entries)
     blobs = b""
-    for w, h, data in entries:
-        out += struct.pack("<BBBBHHII", w & 0xFF, h & 0xFF, 0, 0, 1, 32,
-                           len(data), offset)
+    for w, h, bits, data in entries:
+        out += struct.pack("<BBBBHHII", w & 0xFF, h & 0xFF, 16 if bits == 4 else 0, 0,
+                           1, bits, len(data), offset)
         offset += len(data)
         blobs += data
     with open(os.path.join(RES, name), "wb") as f:
