@@ -11,6 +11,53 @@ Artwork::~Artwork() {
     DeleteObject(entry.second);
   for (auto& entry : icons_)
     DestroyIcon(entry.second);
+  if (palette_)
+    DeleteObject(palette_);
+}
+
+HPALETTE Artwork::palette(HDC dc) {
+  // On a palette screen a picture drawn without a palette of its own gets the 20 system colours
+  // only: gradients turn into bands and the photograph into patches.
+  if (palette_ || !(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE))
+    return palette_;
+  // The system's halftone palette, which stretching in HALFTONE mode dithers to, where gdi32 has
+  // it; else the same kind made by hand: the 6x6x6 colour cube and greys between its steps.
+  using MakeHalftone = HPALETTE(WINAPI*)(HDC);
+  const auto halftone = reinterpret_cast<MakeHalftone>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("gdi32.dll"), "CreateHalftonePalette")));
+  if (halftone)
+    palette_ = halftone(dc);
+  if (!palette_) {
+    struct {
+      WORD version;
+      WORD count;
+      PALETTEENTRY entries[236];
+    } colours = {0x300, 0, {}};
+    for (int i = 0; i < 216; ++i) {
+      colours.entries[colours.count++] = {static_cast<BYTE>(i / 36 * 51),
+                                          static_cast<BYTE>(i / 6 % 6 * 51),
+                                          static_cast<BYTE>(i % 6 * 51), 0};
+    }
+    for (BYTE grey = 8; colours.count < 236; grey = static_cast<BYTE>(grey + 12)) {
+      if (grey % 51)
+        colours.entries[colours.count++] = {grey, grey, grey, 0};
+    }
+    palette_ = CreatePalette(reinterpret_cast<LOGPALETTE*>(&colours));
+  }
+  return palette_;
+}
+
+bool Artwork::realizePalette(HWND window, bool background) {
+  HDC dc = GetDC(window);
+  HPALETTE colours = palette(dc);
+  UINT changed = 0;
+  if (colours) {
+    HPALETTE old = SelectPalette(dc, colours, background);
+    changed = RealizePalette(dc);
+    SelectPalette(dc, old, TRUE);
+  }
+  ReleaseDC(window, dc);
+  return changed != 0 && changed != GDI_ERROR;
 }
 
 void Artwork::createFonts(int dpi) {
@@ -71,6 +118,16 @@ HICON Artwork::icon(const char* name) {
 }
 
 void Artwork::drawPicture(HDC dc, const char* name, const RECT& area, COLORREF background) {
+  HPALETTE colours = palette(dc);
+  HPALETTE old = colours ? SelectPalette(dc, colours, FALSE) : nullptr;
+  if (colours)
+    RealizePalette(dc);
+  drawOnPalette(dc, name, area, background);
+  if (colours)
+    SelectPalette(dc, old, TRUE);
+}
+
+void Artwork::drawOnPalette(HDC dc, const char* name, const RECT& area, COLORREF background) {
   HBRUSH fill = CreateSolidBrush(background);
   FillRect(dc, &area, fill);
   DeleteObject(fill);

@@ -21,15 +21,23 @@ class Artwork {
 
   // Draws the named picture stretched over `area`, on `background`.
   void drawPicture(HDC dc, const char* name, const RECT& area, COLORREF background);
+  // Realizes the pictures' palette for `window`, in the background when another window has the
+  // say; true when the screen's colours changed, so that everything must be drawn again.
+  bool realizePalette(HWND window, bool background);
 
  private:
   HBITMAP bitmap(const char* name, COLORREF background);
   HICON icon(const char* name);
+  // The halftone palette on a screen of 256 colours or fewer (RC_PALETTE), made once; null on
+  // any other.
+  HPALETTE palette(HDC dc);
+  void drawOnPalette(HDC dc, const char* name, const RECT& area, COLORREF background);
 
   HINSTANCE instance_ = nullptr;
   HFONT fonts_[static_cast<int>(FontKind::end)] = {};  // by FontKind
   std::map<std::string, HBITMAP> bitmaps_;
   std::map<std::string, HICON> icons_;
+  HPALETTE palette_ = nullptr;
 };
 
 // Draws a container's lines (Line1 to Line4), scaled for the DPI.

@@ -104,6 +104,12 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_DROPFILES:
       onDropFiles(reinterpret_cast<HDROP>(w));
       return 0;
+    case WM_QUERYNEWPALETTE:  // activated on a screen of 256 colours: our palette comes first
+      return onPaletteChange(false);
+    case WM_PALETTECHANGED:
+      if (reinterpret_cast<HWND>(w) != window && !IsChild(window, reinterpret_cast<HWND>(w)))
+        onPaletteChange(true);
+      return 0;
     case WM_CLOSE:  // Alt+F4 or the task list: the same as "Close"
       Command2_Click();
       return 0;
@@ -284,6 +290,13 @@ void Form1::onDropFiles(HDROP drop) {
   }
   DragFinish(drop);
   morvane::dropFile(path, *this, host_);
+}
+
+bool Form1::onPaletteChange(bool background) {
+  if (!artwork_.realizePalette(window_, background))
+    return false;
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return true;
 }
 
 void Form1::selectTab(int tab) {

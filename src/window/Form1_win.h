@@ -69,6 +69,7 @@ class Form1 final : public DriverSettings {
   void onDrawItem(const DRAWITEMSTRUCT& item);
   void onEraseContainer(HWND container, HDC dc);
   void onDropFiles(HDROP drop);
+  bool onPaletteChange(bool background);
   void selectTab(int tab);
 
   // The events, named for their controls.
