@@ -1,5 +1,6 @@
 #include "setting_files/FileCommands.h"
 
+#include "driver_settings/Apply.h"
 #include "setting_files/SettingFile.h"
 #include "text/Letters.h"
 
@@ -41,14 +42,27 @@ void Command5_Click(DriverSettings& settings, Host& host) {
   settings.setText(Field::applicationPath, path);
 }
 
-void dropFile(const std::string& path, DriverSettings& settings, Host& host) {
+void dropFile(const std::string& path, DriverSettings& settings, Host& host, ShellLinks& links) {
   if (path.empty())
     return;
-  if (endsWithIgnoringCase(path, ".mvs")) {
-    readSettingFile(path, settings, host);
-  } else {
-    settings.setText(Field::applicationPath, path);
+  ShellLink dropped;
+  dropped.target = path;
+  // A shortcut dragged from the Start menu or the desktop arrives as the .lnk file itself; one
+  // that cannot be read, or that points at no file, changes nothing.
+  if (endsWithIgnoringCase(path, ".lnk") && !links.read(path, dropped))
+    return;
+  if (links.isFolder(dropped.target))
+    return;
+  if (endsWithIgnoringCase(dropped.target, ".mvs")) {
+    readSettingFile(dropped.target, settings, host);
+    return;
   }
+  // With arguments, written as the application box reads them: the program in quotes when it
+  // holds a blank, then the arguments.
+  const bool withArguments = dropped.arguments.find_first_not_of(kBlanks) != std::string::npos;
+  settings.setText(
+      Field::applicationPath,
+      withArguments ? quotedIfBlank(dropped.target) + " " + dropped.arguments : dropped.target);
 }
 
 }  // namespace morvane

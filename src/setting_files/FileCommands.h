@@ -4,6 +4,7 @@
 
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
+#include "host/ShellLinks.h"
 
 namespace morvane {
 
@@ -11,9 +12,10 @@ void Command3_Click(DriverSettings& settings, Host& host);  // "Save Setting Fil
 void Command4_Click(DriverSettings& settings, Host& host);  // "Load Setting File"
 void Command5_Click(DriverSettings& settings, Host& host);  // "..." picks the application
 
-// A file dropped onto the window: a setting file (".mvs", any letter case) is loaded as "Load
-// Setting File" loads the one chosen in its dialog; any other file becomes the application, as
-// "..." makes the one chosen in its dialog.
-void dropFile(const std::string& path, DriverSettings& settings, Host& host);
+// A file dropped onto the window. A shortcut counts as what it points to, with its arguments. A
+// setting file (".mvs", any letter case) is loaded as "Load Setting File" loads the one chosen
+// in its dialog; a folder changes nothing; any other file becomes the application, as "..."
+// makes the one chosen in its dialog, followed by the shortcut's arguments.
+void dropFile(const std::string& path, DriverSettings& settings, Host& host, ShellLinks& links);
 
 }  // namespace morvane

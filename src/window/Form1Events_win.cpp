@@ -289,7 +289,7 @@ void Form1::onDropFiles(HDROP drop) {
     path.assign(name.data(), DragQueryFileA(drop, 0, name.data(), length + 1));
   }
   DragFinish(drop);
-  morvane::dropFile(path, *this, host_);
+  morvane::dropFile(path, *this, host_, shellLinks_);
 }
 
 bool Form1::onPaletteChange(bool background) {

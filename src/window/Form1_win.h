@@ -11,6 +11,7 @@
 
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
+#include "host/ShellLinks_win.h"
 #include "window/Artwork_win.h"
 #include "window/Layout_win.h"
 
@@ -96,6 +97,7 @@ class Form1 final : public DriverSettings {
   int dpi_ = 96;
   bool ready_ = false;  // events are ignored while the controls are being made
   Artwork artwork_;
+  Win32ShellLinks shellLinks_;
 };
 
 }  // namespace morvane

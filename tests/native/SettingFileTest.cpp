@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FakeShellLinks.h"
 #include "RecordingHost.h"
 #include "setting_files/FileCommands.h"
 #include "setting_files/SettingFile.h"
@@ -198,26 +199,47 @@ TEST(FileCommands, CancelledDialogsChangeNothing) {
 
 TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) {
   const std::string file = kHead + "1\r\n2\r\n0\r\n4\r\n200\r\n1\r\nDropped\r\nC:\\d\\d.exe\r\n";
+  // Shortcuts as the shell reads them, and the folders that exist.
+  const std::map<std::string, ShellLink> shortcuts = {
+      {"C:\\Menu\\Quake.lnk", {"C:\\Games\\quake.exe", "", "", "", ""}},
+      {"C:\\Menu\\Quake args.LNK", {"C:\\Program Files\\Quake\\quake.exe", "-game x", "", "", ""}},
+      {"C:\\Menu\\Quake setting.lnk", {"C:\\Games\\quake.mvs", "ignored", "", "", ""}},
+      {"C:\\Menu\\Games.lnk", {"C:\\Games", "", "", "", ""}},
+      {"C:\\Menu\\Printer.lnk", {"", "", "", "", ""}},  // no file behind it
+  };
   const struct {
     const char* dropped;
-    bool loads;  // otherwise the path becomes the application and nothing else changes
+    const char* loaded;  // the setting file loaded, or "" when none is
+    const char* application;
   } cases[] = {
-      {"C:\\Games\\quake.mvs", true},  {"C:\\Games\\QUAKE.MVS", true},
-      {"C:\\Games\\quake.exe", false}, {"C:\\Games\\quake.mvs.lnk", false},
-      {"C:\\Games\\mvs", false},
+      {"C:\\Games\\quake.mvs", "C:\\Games\\quake.mvs", "C:\\d\\d.exe"},
+      {"C:\\Games\\QUAKE.MVS", "C:\\Games\\QUAKE.MVS", "C:\\d\\d.exe"},
+      {"C:\\Games\\quake.exe", "", "C:\\Games\\quake.exe"},
+      {"C:\\Games\\mvs", "", "C:\\Games\\mvs"},
+      {"C:\\Menu\\Quake.lnk", "", "C:\\Games\\quake.exe"},
+      {"C:\\Menu\\Quake args.LNK", "", "\"C:\\Program Files\\Quake\\quake.exe\" -game x"},
+      {"C:\\Menu\\Quake setting.lnk", "C:\\Games\\quake.mvs", "C:\\d\\d.exe"},
+      {"C:\\Games", "", "C:\\before.exe"},
+      {"C:\\Menu\\Games.lnk", "", "C:\\before.exe"},
+      {"C:\\Menu\\Printer.lnk", "", "C:\\before.exe"},
+      {"C:\\Menu\\Unreadable.lnk", "", "C:\\before.exe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dropped);
     RecordingHost host;
     host.files[c.dropped] = file;
+    host.files["C:\\Games\\quake.mvs"] = file;
+    FakeShellLinks links;
+    links.links = shortcuts;
+    links.folders = {"C:\\Games"};
     MemorySettings settings;
     settings.setText(Field::applicationPath, "C:\\before.exe");
-    dropFile(c.dropped, settings, host);
+    dropFile(c.dropped, settings, host, links);
     EXPECT_TRUE(host.messages.empty());
-    if (c.loads) {
-      expectValues(settings, {{1, 2, 0, 4, 200, 1}, "Dropped", "C:\\d\\d.exe"});
+    if (*c.loaded) {
+      expectValues(settings, {{1, 2, 0, 4, 200, 1}, "Dropped", c.application});
     } else {
-      expectValues(settings, {{0, 0, 0, 10, 0, 0}, "Your Changed Settings", c.dropped});
+      expectValues(settings, {{0, 0, 0, 10, 0, 0}, "Your Changed Settings", c.application});
       EXPECT_EQ(host.calls, std::vector<std::string>{});  // not even read
     }
   }

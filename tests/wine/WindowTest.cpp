@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "LinkFiles.h"
 #include "RecordingHost.h"
 #include "WineTestSupport.h"
 #include "host/Compat_win.h"
@@ -449,6 +450,53 @@ TEST_F(Window, DroppedSettingFileLoadsAndAnyOtherFileFillsTheApplication) {
   // A wrong first line: the message once, as "Load Setting File" shows it.
   drop({"C:\\drop\\other.mvs"});
   EXPECT_EQ(host_.messages, std::vector<std::string>{invalidSettingFileMessage});
+}
+
+TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  const std::string folder = morvane_test::binDir() + "dropped links";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string game = folder + "\\game.exe";  // a blank in its path
+  ASSERT_TRUE(CopyFileA((morvane_test::binDir() + "probe.exe").c_str(), game.c_str(), FALSE));
+  const std::string settings = folder + "\\linked.mvs";
+  host_.files[settings] = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                          "\r\n\r\n1\r\n1\r\n1\r\n3\r\n99\r\n0\r\nLinked\r\nC:\\l\\l.exe\r\n";
+  const struct {
+    const char* name;
+    std::string target, arguments;
+  } links[] = {
+      {"game.lnk", game, "-window \"a b\""},
+      {"settings.lnk", settings, ""},
+      {"folder.lnk", folder, ""},
+  };
+  for (const auto& link : links) {
+    ASSERT_TRUE(morvane_test::writeLink(folder + "\\" + link.name, link.target, link.arguments))
+        << link.name;
+  }
+  auto drop = [&](const std::string& path) {
+    PostMessageA(form_.window(), WM_DROPFILES, reinterpret_cast<WPARAM>(shellDrop({path})), 0);
+    pump(form_, 100);
+  };
+
+  // A program's shortcut: its target and arguments, as the application box writes them.
+  drop(folder + "\\game.lnk");
+  EXPECT_EQ(textOf(c(Ctl::Text1)), "\"" + game + "\" -window \"a b\"");
+  // A folder's shortcut, and a folder, change nothing.
+  drop(folder + "\\folder.lnk");
+  drop(folder);
+  EXPECT_EQ(textOf(c(Ctl::Text1)), "\"" + game + "\" -window \"a b\"");
+  // A setting file's shortcut loads the file.
+  drop(folder + "\\settings.lnk");
+  EXPECT_EQ(textOf(c(Ctl::Combo1)), "Linked");
+  EXPECT_EQ(position(Ctl::HScroll2), 99);
+  EXPECT_EQ(textOf(c(Ctl::Text1)), "C:\\l\\l.exe");
+  EXPECT_TRUE(host_.messages.empty());
+
+  for (const auto& link : links)
+    DeleteFileA((folder + "\\" + link.name).c_str());
+  DeleteFileA(game.c_str());
+  RemoveDirectoryA(folder.c_str());
+  CoUninitialize();
 }
 
 // The real host, counting what it is asked to start.

@@ -1,0 +1,123 @@
+#include "host/ShellLinks_win.h"
+
+#include <windows.h>
+// windows.h first: shlobj.h relies on it.
+#include <shlobj.h>
+
+#include <vector>
+
+namespace morvane {
+
+namespace {
+
+// The shell's own limits: paths of MAX_PATH characters, and INFOTIPSIZE for the longer texts.
+constexpr int kLongestText = 1024;
+
+// The shell's file interface takes wide paths; this program's paths are in the system code page.
+std::vector<wchar_t> wide(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, buffer.data(), size);
+  return buffer;
+}
+
+// Releases a COM object when it goes out of scope.
+template <typename Object>
+class Held {
+ public:
+  ~Held() {
+    if (object_)
+      object_->Release();
+  }
+  Object* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  void** out() { return reinterpret_cast<void**>(&object_); }
+
+ private:
+  Object* object_ = nullptr;
+};
+
+}  // namespace
+
+Win32ShellLinks::~Win32ShellLinks() {
+  if (comStarted_)
+    CoUninitialize();
+}
+
+bool Win32ShellLinks::startCom() {
+  if (!comStarted_)
+    comStarted_ = SUCCEEDED(CoInitialize(nullptr));
+  return comStarted_;
+}
+
+std::string Win32ShellLinks::desktopFolder() {
+  // Both calls are in every shell from Windows 95 on; the folder's list is the shell's memory.
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, &list)) || !list)
+    return std::string();
+  char path[MAX_PATH + 1] = {};
+  const bool found = SHGetPathFromIDListA(list, path) != FALSE;
+  IMalloc* memory = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&memory)) && memory) {
+    memory->Free(list);
+    memory->Release();
+  }
+  return found ? std::string(path) : std::string();
+}
+
+bool Win32ShellLinks::isFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32ShellLinks::read(const std::string& path, ShellLink& link) {
+  if (!startCom())
+    return false;
+  Held<IShellLinkA> shortcut;
+  Held<IPersistFile> file;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              shortcut.out())) ||
+      FAILED(shortcut->QueryInterface(IID_IPersistFile, file.out())) ||
+      FAILED(file->Load(wide(path).data(), STGM_READ))) {
+    return false;
+  }
+  // The path as stored: no search for a moved target and no question, whatever the system.
+  // Only what a dropped shortcut and the same-name rule need is read.
+  char buffer[kLongestText + 1] = {};
+  WIN32_FIND_DATAA found = {};
+  if (FAILED(shortcut->GetPath(buffer, MAX_PATH, &found, 0)))
+    return false;
+  link.target = buffer;
+  buffer[0] = '\0';
+  if (SUCCEEDED(shortcut->GetArguments(buffer, kLongestText)))
+    link.arguments = buffer;
+  return !link.target.empty();
+}
+
+bool Win32ShellLinks::write(const std::string& path, const ShellLink& link, std::string& why) {
+  Held<IShellLinkA> shortcut;
+  Held<IPersistFile> file;
+  if (!startCom() ||
+      FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              shortcut.out())) ||
+      FAILED(shortcut->QueryInterface(IID_IPersistFile, file.out()))) {
+    why = "the system's shortcut object is not available";
+    return false;
+  }
+  if (FAILED(shortcut->SetPath(link.target.c_str())) ||
+      FAILED(shortcut->SetArguments(link.arguments.c_str())) ||
+      FAILED(shortcut->SetWorkingDirectory(link.folder.c_str())) ||
+      FAILED(shortcut->SetIconLocation(link.iconFile.c_str(), 0)) ||
+      FAILED(shortcut->SetDescription(link.comment.c_str())) ||
+      FAILED(shortcut->SetShowCmd(SW_SHOWNORMAL))) {
+    why = "the system refused its target, arguments or icon";
+    return false;
+  }
+  if (FAILED(file->Save(wide(path).data(), TRUE))) {
+    why = "it could not be written to " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace morvane
