@@ -9,7 +9,7 @@ namespace {
 
 // Every command sets all three inputs, so nothing carries over from the previous one; no
 // default extension, so a name typed without one is used as typed.
-bool ask(Host& host, const char* title, const char* initialName, DialogForm form,
+bool ask(Host& host, const char* title, const std::string& initialName, DialogForm form,
          std::string& chosen) {
   FileDialogRequest request;
   request.title = title;
@@ -19,20 +19,36 @@ bool ask(Host& host, const char* title, const char* initialName, DialogForm form
   return host.fileDialog(request, chosen);
 }
 
-}  // namespace
-
-void Command3_Click(DriverSettings& settings, Host& host) {
-  std::string path;
-  if (!ask(host, "Save Settings", "*.mvs", DialogForm::save, path))
-    return;
-  host.writeFile(path, writeSettingFile(settings));
+void remember(std::string* settingFile, const std::string& path) {
+  if (settingFile)
+    *settingFile = path;
 }
 
-void Command4_Click(DriverSettings& settings, Host& host) {
+}  // namespace
+
+std::string askWhereToSave(Host& host, const std::string& initialName) {
+  std::string path;
+  if (!ask(host, "Save Settings", initialName, DialogForm::save, path))
+    return std::string();
+  return path;
+}
+
+bool saveSettingFile(const std::string& path, const DriverSettings& settings, Host& host) {
+  return host.writeFile(path, writeSettingFile(settings));
+}
+
+void Command3_Click(DriverSettings& settings, Host& host, std::string* settingFile) {
+  const std::string path = askWhereToSave(host, "*.mvs");
+  if (!path.empty() && saveSettingFile(path, settings, host))
+    remember(settingFile, path);
+}
+
+void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFile) {
   std::string path;
   if (!ask(host, "Open Settings", "*.mvs", DialogForm::open, path))
     return;
   readSettingFile(path, settings, host);
+  remember(settingFile, path);
 }
 
 void Command5_Click(DriverSettings& settings, Host& host) {
@@ -42,7 +58,8 @@ void Command5_Click(DriverSettings& settings, Host& host) {
   settings.setText(Field::applicationPath, path);
 }
 
-void dropFile(const std::string& path, DriverSettings& settings, Host& host, ShellLinks& links) {
+void dropFile(const std::string& path, DriverSettings& settings, Host& host, ShellLinks& links,
+              std::string* settingFile) {
   if (path.empty())
     return;
   ShellLink dropped;
@@ -55,6 +72,7 @@ void dropFile(const std::string& path, DriverSettings& settings, Host& host, She
     return;
   if (endsWithIgnoringCase(dropped.target, ".mvs")) {
     readSettingFile(dropped.target, settings, host);
+    remember(settingFile, dropped.target);
     return;
   }
   // With arguments, written as the application box reads them: the program in quotes when it

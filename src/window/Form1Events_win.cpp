@@ -6,6 +6,7 @@
 
 #include "driver_settings/Apply.h"
 #include "host/Compat_win.h"
+#include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"
 #include "text/Digits.h"
@@ -110,7 +111,11 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
       if (reinterpret_cast<HWND>(w) != window && !IsChild(window, reinterpret_cast<HWND>(w)))
         onPaletteChange(true);
       return 0;
-    case WM_CLOSE:  // Alt+F4 or the task list: the same as "Close"
+    case WM_SYSCOMMAND:
+      if (onSysCommand(static_cast<UINT>(w)))
+        return 0;
+      return DefWindowProcA(window, message, w, l);
+    case WM_CLOSE:  // Alt+F4, the close box or the task list: the same as "Close"
       Command2_Click();
       return 0;
     case WM_DESTROY:
@@ -289,13 +294,21 @@ void Form1::onDropFiles(HDROP drop) {
     path.assign(name.data(), DragQueryFileA(drop, 0, name.data(), length + 1));
   }
   DragFinish(drop);
-  morvane::dropFile(path, *this, host_, shellLinks_);
+  morvane::dropFile(path, *this, host_, shellLinks_, &settingFile_);
 }
 
 bool Form1::onPaletteChange(bool background) {
   if (!artwork_.realizePalette(window_, background))
     return false;
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return true;
+}
+
+bool Form1::onSysCommand(UINT command) {
+  // The system keeps the low four bits for itself.
+  if (!ready_ || (command & 0xFFF0) != kCreateShortcutCommand)
+    return false;
+  CreateShortcut_Click();
   return true;
 }
 
@@ -317,16 +330,20 @@ void Form1::Command2_Click() {
   host_.endProcess();
 }
 void Form1::Command3_Click() {
-  morvane::Command3_Click(*this, host_);
+  morvane::Command3_Click(*this, host_, &settingFile_);
 }
 void Form1::Command4_Click() {
-  morvane::Command4_Click(*this, host_);
+  morvane::Command4_Click(*this, host_, &settingFile_);
 }
 void Form1::Command5_Click() {
   morvane::Command5_Click(*this, host_);
 }
 void Form1::Command6_Click() {
   morvane::Command6_Click(*this, host_);
+}
+
+void Form1::CreateShortcut_Click() {
+  morvane::createDesktopShortcut(*this, host_, shellLinks_, settingFile_);
 }
 
 void Form1::Check_Click(HWND box) {

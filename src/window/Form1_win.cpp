@@ -102,7 +102,8 @@ bool Form1::create(HINSTANCE instance) {
   artwork_.createFonts(dpi_);
 
   // Centred on the work area.
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+  // A system menu, for the one command that has no button: the desktop shortcut.
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   RECT outer = {0, 0, px(kFormWidth), px(kFormHeight)};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
@@ -122,6 +123,9 @@ bool Form1::create(HINSTANCE instance) {
     return false;
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(form.hIcon));
   acceptDroppedFiles(window_);
+  HMENU menu = GetSystemMenu(window_, FALSE);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, kCreateShortcutCommand, "Create &Desktop Shortcut...");
 
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[i].kind == Kind::image)

@@ -19,6 +19,8 @@ namespace morvane {
 
 // The most characters the number box next to the second slider takes.
 constexpr int kNumberBoxLimit = 10;
+// "Create Desktop Shortcut..." in the system menu: a WM_SYSCOMMAND that other programs may send.
+constexpr UINT kCreateShortcutCommand = 0x0100;
 
 class Form1 final : public DriverSettings {
  public:
@@ -70,6 +72,7 @@ class Form1 final : public DriverSettings {
   void onDrawItem(const DRAWITEMSTRUCT& item);
   void onEraseContainer(HWND container, HDC dc);
   void onDropFiles(HDROP drop);
+  bool onSysCommand(UINT command);
   bool onPaletteChange(bool background);
   void selectTab(int tab);
 
@@ -86,6 +89,7 @@ class Form1 final : public DriverSettings {
   void HScroll2_Scroll();
   void Text2_Change();
   void Text2_LostFocus();
+  void CreateShortcut_Click();
 
   Host& host_;
   HINSTANCE instance_ = nullptr;
@@ -98,6 +102,7 @@ class Form1 final : public DriverSettings {
   bool ready_ = false;  // events are ignored while the controls are being made
   Artwork artwork_;
   Win32ShellLinks shellLinks_;
+  std::string settingFile_;  // the setting file last loaded or saved here; "" before any
 };
 
 }  // namespace morvane

@@ -234,8 +234,10 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
     links.folders = {"C:\\Games"};
     MemorySettings settings;
     settings.setText(Field::applicationPath, "C:\\before.exe");
-    dropFile(c.dropped, settings, host, links);
+    std::string settingFile;
+    dropFile(c.dropped, settings, host, links, &settingFile);
     EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(settingFile, c.loaded);
     if (*c.loaded) {
       expectValues(settings, {{1, 2, 0, 4, 200, 1}, "Dropped", c.application});
     } else {

@@ -174,10 +174,17 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
     }
   }
 
-  // The window: its caption, no system menu, off the taskbar, its client area, Welcome first.
+  // The window: its caption, a system menu ending in the shortcut command but no other box, off
+  // the taskbar, its client area, Welcome first.
   EXPECT_EQ(textOf(form_.window()), "Morvane");
   const LONG style = GetWindowLongA(form_.window(), GWL_STYLE);
-  EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  HMENU menu = GetSystemMenu(form_.window(), FALSE);
+  const int items = GetMenuItemCount(menu);
+  ASSERT_GE(items, 2);
+  EXPECT_EQ(GetMenuItemID(menu, items - 1), kCreateShortcutCommand);
+  EXPECT_EQ(GetMenuState(menu, items - 2, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
   EXPECT_NE(GetWindow(form_.window(), GW_OWNER), nullptr);
   RECT client;
   GetClientRect(form_.window(), &client);
@@ -485,12 +492,16 @@ TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   drop(folder + "\\folder.lnk");
   drop(folder);
   EXPECT_EQ(textOf(c(Ctl::Text1)), "\"" + game + "\" -window \"a b\"");
-  // A setting file's shortcut loads the file.
+  // A setting file's shortcut loads the file, and the shortcut command then starts from it.
   drop(folder + "\\settings.lnk");
   EXPECT_EQ(textOf(c(Ctl::Combo1)), "Linked");
   EXPECT_EQ(position(Ctl::HScroll2), 99);
   EXPECT_EQ(textOf(c(Ctl::Text1)), "C:\\l\\l.exe");
   EXPECT_TRUE(host_.messages.empty());
+  SendMessageA(form_.window(), WM_SYSCOMMAND, kCreateShortcutCommand, 0);  // cancelled
+  ASSERT_EQ(host_.dialogRequests.size(), 1u);
+  EXPECT_EQ(host_.dialogRequests[0].title, "Save Settings");
+  EXPECT_EQ(host_.dialogRequests[0].initialName, settings);
 
   for (const auto& link : links)
     DeleteFileA((folder + "\\" + link.name).c_str());

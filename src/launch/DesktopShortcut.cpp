@@ -1,0 +1,174 @@
+#include "launch/DesktopShortcut.h"
+
+#include <cstring>
+
+#include "launch/RunApp.h"
+#include "setting_files/FileCommands.h"
+#include "text/Digits.h"
+#include "text/Letters.h"
+
+namespace morvane {
+
+namespace {
+
+// Names Windows keeps for devices, with or without an extension.
+bool isDeviceName(const std::string& name) {
+  const std::string base = name.substr(0, name.find('.'));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
+    if (equalIgnoringCase(base, device))
+      return true;
+  }
+  return base.size() == 4 &&
+         (equalIgnoringCase(base.substr(0, 3), "COM") ||
+          equalIgnoringCase(base.substr(0, 3), "LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+void trimEnds(std::string& name) {
+  // Windows drops blanks and dots at the end of a name, so a name ending in them is another name.
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+    name.pop_back();
+  const std::size_t first = name.find_first_not_of(' ');
+  name.erase(0, first == std::string::npos ? name.size() : first);
+}
+
+std::string fileTitle(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0)
+    name.erase(dot);
+  return name;
+}
+
+std::string folderOfFile(const std::string& path) {
+  const std::size_t slash = path.rfind('\\');
+  if (slash == std::string::npos)
+    return std::string();
+  // "C:" alone would be the drive's current folder.
+  return slash == 2 && path[1] == ':' ? path.substr(0, 3) : path.substr(0, slash);
+}
+
+std::string withoutQuotes(std::string text) {
+  trimEnds(text);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+bool samePath(const std::string& a, const std::string& b, Host& host) {
+  return equalIgnoringCase(host.fullPath(a), host.fullPath(b));
+}
+
+// Whether an existing shortcut already does what `link` would: the same exe on the same file.
+bool startsTheSame(const ShellLink& existing, const ShellLink& link, Host& host) {
+  return samePath(existing.target, link.target, host) &&
+         samePath(withoutQuotes(existing.arguments), withoutQuotes(link.arguments), host);
+}
+
+}  // namespace
+
+std::string fileNameFrom(const std::string& text) {
+  std::string name;
+  for (char c : text) {
+    const bool refused = static_cast<unsigned char>(c) < 32 || std::strchr("\\/:*?\"<>|", c);
+    const char kept = refused ? ' ' : c;
+    if (!(kept == ' ' && !name.empty() && name.back() == ' '))
+      name += kept;
+  }
+  trimEnds(name);
+  return isDeviceName(name) ? std::string() : name;
+}
+
+std::string shortcutName(const std::string& settingName, const std::string& settingFile) {
+  for (const std::string& candidate : {settingName, fileTitle(settingFile)}) {
+    const std::string name = fileNameFrom(candidate);
+    if (!name.empty())
+      return name;
+  }
+  return "Morvane";
+}
+
+ShellLink shortcutFor(const std::string& settingFile, const DriverSettings& settings, Host& host) {
+  ShellLink link;
+  link.target = host.ownExePath();
+  link.arguments = "\"" + settingFile + "\"";
+  link.folder = folderOfFile(link.target);
+  link.iconFile = link.target;
+  std::string name = settings.text(Field::settingName);
+  if (name.find_first_not_of(kBlanks) == std::string::npos)
+    name = fileTitle(settingFile);
+  link.comment = "Applies " + name;
+  const std::string text = settings.text(Field::applicationPath);
+  if (text.find_first_not_of(kBlanks) == std::string::npos)
+    return link;
+  // The application as Run App reads it, so the shortcut starts where Run App would.
+  const ApplicationStart application = readApplication(text, host);
+  if (!application.directory.empty()) {
+    link.folder = application.directory;
+    if (host.fileExists(application.program))
+      link.iconFile = application.program;
+  }
+  link.comment += " and starts " + application.program;
+  return link;
+}
+
+std::string shortcutPlace(const std::string& folder, const std::string& name, const ShellLink& link,
+                          Host& host, ShellLinks& links) {
+  const std::string stem = folder + (!folder.empty() && folder.back() == '\\' ? "" : "\\");
+  const std::string longestEnding = " (" + printInteger(kMostSameNames) + ").lnk";
+  std::string shortened = name;
+  if (stem.size() + longestEnding.size() >= kLongestShortcutPath)
+    return std::string();
+  if (stem.size() + shortened.size() + longestEnding.size() > kLongestShortcutPath) {
+    shortened.resize(kLongestShortcutPath - stem.size() - longestEnding.size());
+    trimEnds(shortened);
+    if (shortened.empty())
+      return std::string();
+  }
+  for (int number = 1; number <= kMostSameNames; ++number) {
+    const std::string place =
+        stem + shortened + (number == 1 ? "" : " (" + printInteger(number) + ")") + ".lnk";
+    if (!host.fileExists(place) && !links.isFolder(place))
+      return place;
+    ShellLink existing;
+    if (links.read(place, existing) && startsTheSame(existing, link, host))
+      return place;  // the same shortcut made again: replaced, not doubled
+  }
+  return std::string();
+}
+
+namespace {
+
+// The steps after the dialog; "" when the shortcut was made, else why not.
+std::string saveAndLink(const std::string& path, DriverSettings& settings, Host& host,
+                        ShellLinks& links, std::string& settingFile) {
+  if (!saveSettingFile(path, settings, host))
+    return "the setting file " + path + " could not be saved";
+  settingFile = path;
+  const std::string desktop = links.desktopFolder();
+  if (desktop.empty())
+    return "the system names no desktop folder";
+  const ShellLink link = shortcutFor(path, settings, host);
+  const std::string place = shortcutPlace(
+      desktop, shortcutName(settings.text(Field::settingName), path), link, host, links);
+  if (place.empty())
+    return "the desktop folder " + desktop + " has no free name for it";
+  std::string why;
+  links.write(place, link, why);
+  return why;
+}
+
+}  // namespace
+
+void createDesktopShortcut(DriverSettings& settings, Host& host, ShellLinks& links,
+                           std::string& settingFile) {
+  const std::string path = askWhereToSave(host, settingFile.empty() ? "*.mvs" : settingFile);
+  if (path.empty())
+    return;
+  const std::string why = saveAndLink(path, settings, host, links, settingFile);
+  if (!why.empty())
+    host.messageBox("The desktop shortcut could not be made: " + why + ".");
+}
+
+}  // namespace morvane
