@@ -4,8 +4,6 @@
 // windows.h first: shlobj.h relies on it.
 #include <shlobj.h>
 
-#include <vector>
-
 namespace morvane {
 
 namespace {
@@ -14,12 +12,15 @@ namespace {
 constexpr int kLongestText = 1024;
 
 // The shell's file interface takes wide paths; this program's paths are in the system code page.
-std::vector<wchar_t> wide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::vector<wchar_t> buffer(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, buffer.data(), size);
-  return buffer;
-}
+// A shortcut's path is at most MAX_PATH long on every Windows; a longer one converts to "", which
+// the shell then refuses.
+struct WidePath {
+  explicit WidePath(const std::string& text) {
+    if (!MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH))
+      wide[0] = L'\0';
+  }
+  wchar_t wide[MAX_PATH] = {};
+};
 
 // Releases a COM object when it goes out of scope.
 template <typename Object>
@@ -78,7 +79,7 @@ bool Win32ShellLinks::read(const std::string& path, ShellLink& link) {
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                               shortcut.out())) ||
       FAILED(shortcut->QueryInterface(IID_IPersistFile, file.out())) ||
-      FAILED(file->Load(wide(path).data(), STGM_READ))) {
+      FAILED(file->Load(WidePath(path).wide, STGM_READ))) {
     return false;
   }
   // The path as stored: no search for a moved target and no question, whatever the system.
@@ -113,7 +114,7 @@ bool Win32ShellLinks::write(const std::string& path, const ShellLink& link, std:
     why = "the system refused its target, arguments or icon";
     return false;
   }
-  if (FAILED(file->Save(wide(path).data(), TRUE))) {
+  if (FAILED(file->Save(WidePath(path).wide, TRUE))) {
     why = "it could not be written to " + path;
     return false;
   }

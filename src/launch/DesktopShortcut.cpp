@@ -1,6 +1,7 @@
 #include "launch/DesktopShortcut.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"
@@ -12,15 +13,14 @@ namespace morvane {
 namespace {
 
 // Names Windows keeps for devices, with or without an extension.
-bool isDeviceName(const std::string& name) {
-  const std::string base = name.substr(0, name.find('.'));
+bool isDeviceName(std::string_view name) {
+  const std::string_view base = name.substr(0, name.find('.'));
   for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
     if (equalIgnoringCase(base, device))
       return true;
   }
-  return base.size() == 4 &&
-         (equalIgnoringCase(base.substr(0, 3), "COM") ||
-          equalIgnoringCase(base.substr(0, 3), "LPT")) &&
+  const std::string_view port = base.substr(0, 3);
+  return base.size() == 4 && (equalIgnoringCase(port, "COM") || equalIgnoringCase(port, "LPT")) &&
          base[3] >= '1' && base[3] <= '9';
 }
 
@@ -81,12 +81,10 @@ std::string fileNameFrom(const std::string& text) {
 }
 
 std::string shortcutName(const std::string& settingName, const std::string& settingFile) {
-  for (const std::string& candidate : {settingName, fileTitle(settingFile)}) {
-    const std::string name = fileNameFrom(candidate);
-    if (!name.empty())
-      return name;
-  }
-  return "Morvane";
+  std::string name = fileNameFrom(settingName);
+  if (name.empty())
+    name = fileNameFrom(fileTitle(settingFile));
+  return name.empty() ? "Morvane" : name;
 }
 
 ShellLink shortcutFor(const std::string& settingFile, const DriverSettings& settings, Host& host) {
