@@ -45,7 +45,7 @@ std::string windowsDirectory() {
 
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD)>& whileRunning, DWORD* processIdOut,
-              const char* currentDirectory) {
+              const char* currentDirectory, DWORD* exitCodeOut, DWORD* endedAtOut) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -62,6 +62,8 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   while (GetTickCount() - start < timeoutMs) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       ended = true;
+      if (endedAtOut)
+        *endedAtOut = GetTickCount();
       break;
     }
     if (whileRunning)
@@ -69,6 +71,8 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   }
   if (!ended)
     TerminateProcess(process.hProcess, 99);
+  if (exitCodeOut && !GetExitCodeProcess(process.hProcess, exitCodeOut))
+    *exitCodeOut = 99;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ended;
