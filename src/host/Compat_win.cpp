@@ -32,6 +32,8 @@ CompatFunctions lookUpAll() {
   lookUp(functions.getGUIThreadInfo, user, "GetGUIThreadInfo");
   lookUp(functions.initCommonControlsEx,
          moduleOf(reinterpret_cast<const void*>(&InitCommonControls)), "InitCommonControlsEx");
+  lookUp(functions.getSystemWindowsDirectoryA, GetModuleHandleA("kernel32.dll"),
+         "GetSystemWindowsDirectoryA");
   return functions;
 }
 

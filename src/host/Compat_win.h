@@ -18,6 +18,8 @@ struct CompatFunctions {
   BOOL(WINAPI* getGUIThreadInfo)(DWORD thread, GUITHREADINFO* info) = nullptr;
   // comctl32 4.70 and later (Internet Explorer 3); Windows 95 came with 4.00.
   BOOL(WINAPI* initCommonControlsEx)(const INITCOMMONCONTROLSEX* init) = nullptr;
+  // kernel32 of Windows 2000 and later (and NT 4 Terminal Server Edition).
+  UINT(WINAPI* getSystemWindowsDirectoryA)(LPSTR buffer, UINT size) = nullptr;
 };
 
 CompatFunctions& compatFunctions();

@@ -68,11 +68,11 @@ TEST(RegistryPatch, SlidersPrintedDecimalAndHex) {
   }
 }
 
-TEST(Apply, WritesThePatchStartsTheImporterHiddenWaitsAndPressesEnter) {
+TEST(Apply, WritesThePatchAndHasTheSystemsImporterTakeItAnsweredUntilItEnds) {
   RecordingHost host;
   MemorySettings settings;
   settings.setNumber(Field::pageFlipping, 1);
-  Command1_Click(settings, host);
+  EXPECT_EQ(Command1_Click(settings, host), Outcome::done);
   EXPECT_EQ(host.calls, kOrdinaryApplyCalls);
   EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(settings));
 
@@ -84,74 +84,78 @@ TEST(Apply, WritesThePatchStartsTheImporterHiddenWaitsAndPressesEnter) {
 }
 
 TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
+  const std::string perUser = "C:\\Documents and Settings\\user\\WINDOWS";
   const struct {
     const char* what;
     const char* windows;  // nullptr: the Windows directory cannot be found
+    const char* system;   // the system's Windows directory; "" where there is no such call
     bool unwritable, startFails, lockTimesOut, importerStays;
     std::vector<std::string> calls;
+    Outcome outcome;
   } cases[] = {
-      {"a Windows directory with blanks: the patch path is quoted",
-       "C:\\Documents and Settings\\user\\WINDOWS",
+      {"a per-user Windows directory: the patch there, quoted; the system's own importer",
+       perUser.c_str(),
+       "C:\\WINDOWS",
        false,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000",
-        "write C:\\Documents and Settings\\user\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\Documents and Settings\\user\\WINDOWS\\regedit.exe] regedit "
-        "\"C:\\Documents and Settings\\user\\WINDOWS\\scrap.reg\"",
-        "Sleep 500", "enter 100", "wait 100 3000", "unlock"}},
-      {"no Windows directory: both at the current drive's root",
+       {"GetWindowsDirectoryA 145", "lock 60000", "write " + perUser + "\\scrap.reg",
+        "system windows",
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit \"" + perUser + "\\scrap.reg\"",
+        "answer 100 10000", "unlock"},
+       Outcome::done},
+      {"Windows 95 to NT 4: the importer of the one Windows directory",
+       "C:\\WIN95",
+       "",
+       false,
+       false,
+       false,
+       false,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WIN95\\scrap.reg", "system windows",
+        "start hidden [C:\\WIN95\\regedit.exe] regedit C:\\WIN95\\scrap.reg", "answer 100 10000",
+        "unlock"},
+       Outcome::done},
+      {"no Windows directory at all: both at the current drive's root",
        nullptr,
+       "",
        false,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write \\scrap.reg",
-        "start hidden [\\regedit.exe] regedit \\scrap.reg", "Sleep 500", "enter 100",
-        "wait 100 3000", "unlock"}},
-      {"patch not written: no importer on an older patch, no keystroke",
+       {"GetWindowsDirectoryA 145", "lock 60000", "write \\scrap.reg", "system windows",
+        "start hidden [\\regedit.exe] regedit \\scrap.reg", "answer 100 10000", "unlock"},
+       Outcome::done},
+      {"patch not written: no importer on an older patch",
+       "C:\\WINDOWS",
        "C:\\WINDOWS",
        true,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "unlock"}},
-      {"importer not started: no keystroke",
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "unlock"},
+       Outcome::done},
+      {"importer not started: nothing to answer",
+       "C:\\WINDOWS",
        "C:\\WINDOWS",
        false,
        true,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "unlock"}},
-      {"every step fails",
-       nullptr,
-       true,
-       true,
-       true,
-       false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write \\scrap.reg", "Sleep 500"}},
-      {"the turn never comes: Apply goes on, and gives back no turn it did not get",
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "system windows",
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "unlock"},
+       Outcome::done},
+      {"the turn never comes: nothing written or started, and it is said",
+       "C:\\WINDOWS",
        "C:\\WINDOWS",
        false,
        false,
        true,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "enter 100", "wait 100 3000"}},
-      {"an importer that stays is let go after the bound",
-       "C:\\WINDOWS",
-       false,
-       false,
-       false,
-       true,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "enter 100", "wait 100 3000", "unlock"}},
+       {"GetWindowsDirectoryA 145", "lock 60000", std::string("message ") + noTurnMessage},
+       Outcome::noTurn},
+      {"an importer that stays is let go after the bound", "C:\\WINDOWS", "C:\\WINDOWS", false,
+       false, false, true, kOrdinaryApplyCalls, Outcome::done},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,13 +163,14 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
     host.windowsDirectoryFails = c.windows == nullptr;
     if (c.windows)
       host.windowsDirectory = c.windows;
+    host.systemWindows = c.system;
     if (c.unwritable)
       host.unwritablePaths.insert(patchPath(c.windows ? c.windows : ""));
     host.startFails = c.startFails;
     host.lockTimesOut = c.lockTimesOut;
     host.importerKeepsRunning = c.importerStays;
     MemorySettings settings;
-    Command1_Click(settings, host);
+    EXPECT_EQ(Command1_Click(settings, host), c.outcome);
     EXPECT_EQ(host.calls, c.calls);
   }
 }

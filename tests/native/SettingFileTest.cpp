@@ -33,7 +33,7 @@ void expectValues(const DriverSettings& s, const Values& want) {
 }
 
 // Reads `content` into settings that start from a distinct, non-initial state.
-MemorySettings readFrom(const std::string& content, RecordingHost& host) {
+MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* valid = nullptr) {
   MemorySettings settings;
   const int start[] = {1, 1, 1, 5, 99, 1};
   for (int i = 0; i < 6; ++i)
@@ -41,7 +41,9 @@ MemorySettings readFrom(const std::string& content, RecordingHost& host) {
   settings.setText(Field::settingName, "old name");
   settings.setText(Field::applicationPath, "old app");
   host.files[kPath] = content;
-  readSettingFile(kPath, settings, host);
+  const bool read = readSettingFile(kPath, settings, host);
+  if (valid)
+    *valid = read;
   return settings;
 }
 
@@ -135,8 +137,11 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingHost host;
-    const MemorySettings loaded = readFrom(c.content, host);
+    bool valid = false;
+    const MemorySettings loaded = readFrom(c.content, host, &valid);
     EXPECT_EQ(host.messages.size(), c.message ? 1u : 0u);
+    // Only a file with its header counts as read, however short.
+    EXPECT_EQ(valid, !c.message);
     expectValues(loaded, c.want);
   }
 }
@@ -145,7 +150,7 @@ TEST(SettingFile, MissingFileShowsTheMessageAndClearsEverything) {
   RecordingHost host;
   MemorySettings settings;
   settings.setNumber(Field::quad2Linear, 9);
-  readSettingFile("C:\\nowhere.mvs", settings, host);
+  EXPECT_FALSE(readSettingFile("C:\\nowhere.mvs", settings, host));
   ASSERT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
   expectValues(settings, {{0, 0, 0, 0, 0, 0}, "", ""});
 }

@@ -7,12 +7,11 @@ namespace morvane {
 
 const std::vector<std::string> kOrdinaryApplyCalls = {
     "GetWindowsDirectoryA 145",
-    "lock 10000",
+    "lock 60000",
     "write C:\\WINDOWS\\scrap.reg",
+    "system windows",
     "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg",
-    "Sleep 500",
-    "enter 100",
-    "wait 100 3000",
+    "answer 100 10000",
     "unlock"};
 
 unsigned RecordingHost::GetWindowsDirectoryA(char* buffer, unsigned capacity) {
@@ -26,8 +25,9 @@ unsigned RecordingHost::GetWindowsDirectoryA(char* buffer, unsigned capacity) {
   return length;
 }
 
-void RecordingHost::Sleep(unsigned milliseconds) {
-  calls.push_back("Sleep " + std::to_string(milliseconds));
+std::string RecordingHost::systemWindowsDirectory() {
+  calls.push_back("system windows");
+  return systemWindows;
 }
 
 bool RecordingHost::startProgram(const std::string& application, const std::string& commandLine,
@@ -44,14 +44,9 @@ bool RecordingHost::startProgram(const std::string& application, const std::stri
   return true;
 }
 
-bool RecordingHost::waitForProgram(ProcessId process, unsigned milliseconds) {
-  calls.push_back("wait " + std::to_string(process) + " " + std::to_string(milliseconds));
+bool RecordingHost::answerImporter(ProcessId process, unsigned milliseconds) {
+  calls.push_back("answer " + std::to_string(process) + " " + std::to_string(milliseconds));
   return !importerKeepsRunning;
-}
-
-bool RecordingHost::sendEnter(ProcessId process) {
-  calls.push_back("enter " + std::to_string(process));
-  return process != 0 && process == focusedProcess;
 }
 
 bool RecordingHost::lockApplies(unsigned milliseconds) {
@@ -88,14 +83,27 @@ std::string RecordingHost::commandLine() {
   return commandLineText;
 }
 
-void RecordingHost::endProcess() {
-  calls.push_back("end");
+void RecordingHost::endProcess(int code) {
+  calls.push_back("end " + std::to_string(code));
   ended = true;
+  exitCode = code;
 }
 
-bool RecordingHost::fileExists(const std::string& path) {
-  calls.push_back("exists " + path);
-  return files.count(path) != 0 || existingFiles.count(path) != 0;
+std::string RecordingHost::findProgram(const std::string& name) {
+  calls.push_back("search " + name);
+  const std::size_t slash = name.rfind('\\');
+  const bool hasExtension =
+      name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+  for (const std::string& candidate : {name, hasExtension ? name : name + ".exe"}) {
+    if (files.count(candidate) != 0 || existingFiles.count(candidate) != 0)
+      return candidate;
+  }
+  return std::string();
+}
+
+bool RecordingHost::folderExists(const std::string& path) {
+  calls.push_back("folder " + path);
+  return existingFolders.count(path) != 0;
 }
 
 std::string RecordingHost::ownExePath() {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -524,6 +525,46 @@ TEST_F(RealHostWindowWithoutNewerFunctions, ApplyAndRunAppFromTheWindow) {
   EXPECT_TRUE(waitFor([&] { return readFileBytes(out) != "<missing>"; }, 10000))
       << "Run App did not start the application";
   DeleteFileA(out.c_str());
+}
+
+TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyReturnsAtTheBound) {
+  ASSERT_TRUE(morvane_test::useStandInImporter());
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", "forever");
+  // Another thread does what Windows and an impatient user do meanwhile: asks the window whether
+  // it responds, and clicks Apply and Run App again.
+  std::atomic<bool> applying{true};
+  DWORD slowest = 0;
+  int unanswered = 0;
+  std::thread watcher([&] {
+    const DWORD start = GetTickCount();
+    while (applying) {
+      const DWORD asked = GetTickCount();
+      DWORD_PTR ignored = 0;
+      if (!SendMessageTimeoutA(form_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored))
+        ++unanswered;
+      slowest = std::max(slowest, GetTickCount() - asked);
+      if (GetTickCount() - start > 2000 && GetTickCount() - start < 2200) {
+        SendMessageTimeoutA(c(Ctl::Command1), BM_CLICK, 0, 0, SMTO_NORMAL, 1000, &ignored);
+        PostMessageA(c(Ctl::Command6), BM_CLICK, 0, 0);
+      }
+      Sleep(100);
+    }
+  });
+  const DWORD clicked = GetTickCount();
+  click(Ctl::Command1);
+  const DWORD took = GetTickCount() - clicked;
+  applying = false;
+  watcher.join();
+  morvane_test::endProcessesNamed("regedit.exe");
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
+  EXPECT_TRUE(morvane_test::useRealImporter());
+  EXPECT_GE(took, 10000u);
+  EXPECT_LT(took, 11500u);
+  EXPECT_EQ(unanswered, 0);
+  EXPECT_LT(slowest, 1000u);
+  EXPECT_EQ(host_.imports.load(), 1);  // the clicks made meanwhile started nothing
+  pump(form_, 300);
+  EXPECT_EQ(host_.imports.load(), 1);
 }
 
 TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
