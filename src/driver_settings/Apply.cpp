@@ -9,6 +9,10 @@ namespace morvane {
 const char* const noTurnMessage =
     "The settings were not applied: another Morvane was still applying its own after a minute. "
     "Nothing has been changed. Please try again.";
+const char* const notInRegistryMessage =
+    "The settings did not reach the registry, so the driver keeps its old ones. The registry "
+    "editor's question may have been answered No, this user may lack the rights to change "
+    "them (ask an administrator), or the registry editor may be missing.";
 
 namespace {
 
@@ -62,7 +66,13 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
       host.answerImporter(importer, kImporterBoundMs);
     }
   }
+  // Read back within the turn: once it is given up, another Morvane's values may come in.
+  const bool imported = host.registryHolds(patchValues(settings));
   host.unlockApplies();
+  if (!imported) {
+    host.messageBox(notInRegistryMessage);
+    return Outcome::notInRegistry;
+  }
   return Outcome::done;
 }
 

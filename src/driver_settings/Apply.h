@@ -10,18 +10,22 @@ namespace morvane {
 // How Apply, and Run App after it, ended, as far as the user has to be told.
 enum class Outcome {
   done,
-  noTurn,  // another Morvane kept its turn too long: nothing was written or imported
+  noTurn,         // another Morvane kept its turn too long: nothing was written or imported
+  notInRegistry,  // the importer ran, or could not, and the values did not reach the registry
+  notStarted,     // Run App found no program, or Windows could not start it
 };
 
-// The message for a turn that never came.
+// The messages for a turn that never came and for values that are not in the registry.
 extern const char* const noTurnMessage;
+extern const char* const notInRegistryMessage;
 
 // "Apply": writes the registry patch to scrap.reg in the Windows directory and has the system's
 // own registry editor import it with a hidden window, pressing Enter for the user on each of the
 // editor's windows that takes the focus, until it ends. Applies of different Morvane processes
 // take turns, from writing the patch until its importer has ended, so that each importer reads
 // its own patch; an Apply that does not get its turn writes nothing and says so. Any other step
-// that fails is skipped.
+// that fails is skipped, and once the importer is done the registry is read back: values that
+// are not there are reported too.
 Outcome Command1_Click(DriverSettings& settings, Host& host);
 
 // The patch file's path for a Windows directory ("" gives "\scrap.reg", the current drive's root).

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -20,6 +21,15 @@ enum class DialogForm { open, save };
 
 // A program this process started, by its system-wide process id; 0 is none.
 using ProcessId = unsigned long;
+
+// One value under HKEY_LOCAL_MACHINE, as the registry holds it: a string or a DWORD.
+struct RegistryValue {
+  std::string key;  // below HKEY_LOCAL_MACHINE
+  std::string name;
+  bool isString = false;
+  std::string text;
+  unsigned long number = 0;
+};
 
 struct FileDialogRequest {
   std::string title;
@@ -59,6 +69,10 @@ class Host {
   // ran out and the turn was not had.
   virtual bool lockApplies(unsigned milliseconds) = 0;
   virtual void unlockApplies() = 0;
+  // Whether the registry holds every one of `values`, each as a value of its own type and
+  // content. Where a 32-bit program has a registry view of its own (64-bit Windows), a value
+  // counts in either view: the importer there may be the 64-bit or the 32-bit editor.
+  virtual bool registryHolds(const std::vector<RegistryValue>& values) = 0;
 
   virtual bool changeDirectory(const std::string& directory) = 0;
   // Modal, one OK button, under the title "Morvane"; owned by the main window while it shows.
@@ -76,6 +90,9 @@ class Host {
   virtual std::string findProgram(const std::string& name) = 0;
   // Whether `path` names an existing folder; relative to the current folder.
   virtual bool folderExists(const std::string& path) = 0;
+  // The system's own words for why the last writeFile, startProgram or findProgram that failed
+  // did so ("Access is denied."); "" when it gave none.
+  virtual std::string failureReason() = 0;
   // The full path of this process's own exe.
   virtual std::string ownExePath() = 0;
   // The full path of `path`, spelled so that two names of one existing file compare equal

@@ -26,6 +26,7 @@ bool Win32Host::startProgram(const std::string& application, const std::string& 
   // folder, the current one and the system's for the command line's first part.
   if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), mutableLine.data(),
                       nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    lastFailure_ = GetLastError();
     return false;
   }
   CloseHandle(process.hThread);
@@ -116,8 +117,10 @@ std::string Win32Host::findProgram(const std::string& name) {
     char* namePart = nullptr;
     return SearchPathA(nullptr, name.c_str(), ".exe", size, buffer, &namePart);
   });
-  if (found.empty() || folderExists(found))
+  if (found.empty() || folderExists(found)) {
+    lastFailure_ = ERROR_FILE_NOT_FOUND;
     return std::string();
+  }
   return found;
 }
 
@@ -158,7 +161,24 @@ bool Win32Host::readFile(const std::string& path, ByteSink& sink) {
 }
 
 bool Win32Host::writeFile(const std::string& path, const std::string& bytes) {
-  return replaceFileOnDisk(path, bytes);
+  if (replaceFileOnDisk(path, bytes))
+    return true;
+  lastFailure_ = GetLastError();
+  return false;
+}
+
+std::string Win32Host::failureReason() {
+  if (lastFailure_ == 0)
+    return std::string();
+  char text[512] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, lastFailure_, 0, text, sizeof text, nullptr);
+  std::string reason(text, length);
+  // The system's texts end in a line break, and some in a blank before it.
+  while (!reason.empty() &&
+         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+    reason.pop_back();
+  return reason;
 }
 
 }  // namespace morvane

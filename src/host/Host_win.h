@@ -32,6 +32,7 @@ class Win32Host : public Host {
   std::string commandLine() override;
   void endProcess(int exitCode) override;
   std::string findProgram(const std::string& name) override;
+  std::string failureReason() override;
   bool folderExists(const std::string& path) override;
   std::string fullPath(const std::string& path) override;
   bool readFile(const std::string& path, ByteSink& sink) override;
@@ -41,12 +42,15 @@ class Win32Host : public Host {
   bool answerImporter(ProcessId process, unsigned milliseconds) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
+  // In Registry_win.cpp.
+  bool registryHolds(const std::vector<RegistryValue>& values) override;
   std::string ownExePath() override;
 
  private:
   HWND owner_ = nullptr;
   std::map<ProcessId, HANDLE> held_;  // started processes not yet waited for
   HANDLE applyTurn_ = nullptr;        // the named mutex that Applies take turns on
+  DWORD lastFailure_ = 0;             // the system's error code of the last step that failed
 };
 
 }  // namespace morvane

@@ -49,12 +49,26 @@ std::string folderOf(const std::string& program) {
   return folder;
 }
 
+// Says that the application did not start, with the system's reason; the outcome is Apply's
+// when that failed first.
+Outcome notStarted(const std::string& application, Outcome applied, Host& host) {
+  host.messageBox(notStartedMessage(application, host.failureReason()));
+  return applied == Outcome::done ? Outcome::notStarted : applied;
+}
+
 bool isOwnExe(const std::string& program, Host& host) {
   const std::string candidate = host.fullPath(program);
   return equalIgnoringCase(candidate, host.fullPath(host.ownExePath()));
 }
 
 }  // namespace
+
+std::string notStartedMessage(const std::string& application, const std::string& reason) {
+  std::string text = "The application could not be started:\n\n" + application;
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  return text;
+}
 
 ApplicationStart readApplication(const std::string& text, Host& host) {
   ApplicationStart start;
@@ -91,14 +105,17 @@ Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
     return applied;
   const ApplicationStart application = readApplication(text, host);
   if (!application.found)
-    return applied;
+    return notStarted(text, applied, host);
   if (from == RunFrom::settingFile && application.withArguments &&
       isOwnExe(application.file.empty() ? application.program : application.file, host)) {
     return applied;
   }
   if (!application.directory.empty())
     host.changeDirectory(application.directory);
-  host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus, nullptr);
+  if (!host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus,
+                         nullptr)) {
+    return notStarted(text, applied, host);
+  }
   return applied;
 }
 

@@ -31,10 +31,14 @@ ApplicationStart readApplication(const std::string& text, Host& host);
 
 enum class RunFrom { window, settingFile };
 
+// The message for an application that did not start: its line, and the system's reason.
+std::string notStartedMessage(const std::string& application, const std::string& reason);
+
 // "Run App": Apply, then start the application box's text from the application's own folder,
 // with a normal focused window, never waiting for it. Run from a setting file, it does not
 // start this very exe with arguments: such a file would start one hidden Morvane after another;
-// nor anything at all when Apply did not get its turn.
+// nor anything at all when Apply did not get its turn. An application that is not there, or
+// that Windows cannot start, is reported. The outcome is the first thing that did not happen.
 Outcome runApp(DriverSettings& settings, Host& host, RunFrom from);
 
 // The "Run App" button.

@@ -39,6 +39,10 @@ int exitCodeFor(Outcome outcome) {
       return kExitDone;
     case Outcome::noTurn:
       return kExitNoTurn;
+    case Outcome::notInRegistry:
+      return kExitNotInRegistry;
+    case Outcome::notStarted:
+      return kExitNotStarted;
   }
   return kExitDone;
 }

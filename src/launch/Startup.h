@@ -13,6 +13,8 @@ namespace morvane {
 constexpr int kExitDone = 0;
 constexpr int kExitSettingFileUnreadable = 1;  // missing, unreadable, or without the header
 constexpr int kExitNoTurn = 2;                 // another Morvane kept its turn: nothing applied
+constexpr int kExitNotInRegistry = 3;          // the values did not reach the registry
+constexpr int kExitNotStarted = 4;             // the application was not found or not started
 int exitCodeFor(Outcome outcome);
 
 // Runs once the main window holds its initial values and before it is shown. With no arguments

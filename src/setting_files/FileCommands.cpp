@@ -24,7 +24,16 @@ void Command3_Click(DriverSettings& settings, Host& host) {
   std::string path;
   if (!ask(host, "Save Settings", "*.mvs", DialogForm::save, path))
     return;
-  host.writeFile(path, writeSettingFile(settings));
+  // The safe save leaves the old file as it was; the user must know the new one is not there.
+  if (!host.writeFile(path, writeSettingFile(settings)))
+    host.messageBox(saveFailedMessage(path, host.failureReason()));
+}
+
+std::string saveFailedMessage(const std::string& path, const std::string& reason) {
+  std::string text = "The setting file could not be saved:\n\n" + path;
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  return text;
 }
 
 void Command4_Click(DriverSettings& settings, Host& host) {

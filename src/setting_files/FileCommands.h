@@ -2,12 +2,16 @@
 // changes nothing.
 #pragma once
 
+#include <string>
+
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
 
 namespace morvane {
 
 void Command3_Click(DriverSettings& settings, Host& host);  // "Save Setting File"
+// The message for a save that failed: the path, and the system's reason.
+std::string saveFailedMessage(const std::string& path, const std::string& reason);
 void Command4_Click(DriverSettings& settings, Host& host);  // "Load Setting File"
 void Command5_Click(DriverSettings& settings, Host& host);  // "..." picks the application
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordingHost.h"
 #include "driver_settings/RegistryPatch.h"
 #include "launch/RunApp.h"
@@ -70,15 +72,24 @@ TEST(RunApp, AppliesThenStartsTheProgramFoundFromItsDirectory) {
       // A missing game, in its folder or with its folder: nothing runs in its place.
       {"C:\\Program Files\\My Game\\gone.exe -x",
        {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\gone.exe -x",
-        "search C:\\Program Files\\My Game\\gone.exe"}},
+        "search C:\\Program Files\\My Game\\gone.exe",
+        "message The application could not be started:\n\nC:\\Program Files\\My Game\\gone.exe "
+        "-x\n\nThe system cannot find the file specified."}},
       {"C:\\Program Files\\Gone Game\\gone.exe",
        {"folder C:\\Program Files\\Gone Game", "folder C:\\Program Files",
-        "search C:\\Program Files\\Gone Game\\gone.exe", "search C:\\Program Files\\Gone"}},
-      {"C:\\Games\\", {"folder C:\\Games", "search C:\\Games\\"}},
+        "search C:\\Program Files\\Gone Game\\gone.exe", "search C:\\Program Files\\Gone",
+        "message The application could not be started:\n\nC:\\Program Files\\Gone "
+        "Game\\gone.exe\n\nThe system cannot find the file specified."}},
+      {"C:\\Games\\",
+       {"folder C:\\Games", "search C:\\Games\\",
+        "message The application could not be started:\n\nC:\\Games\\\n\nThe system cannot find "
+        "the file specified."}},
       {"C:\\Games\\r.exe -path D:\\x",
        {"folder C:\\Games\\r.exe -path D:", "folder C:\\Games",
         "search C:\\Games\\r.exe -path D:\\x", "search C:\\Games\\r.exe -path",
-        "search C:\\Games\\r.exe"}},
+        "search C:\\Games\\r.exe",
+        "message The application could not be started:\n\nC:\\Games\\r.exe -path D:\\x\n\nThe "
+        "system cannot find the file specified."}},
       // A quoted program part is taken as it is quoted, with nothing looked for.
       {"\"C:\\Program Files\\My Game\\game.exe\" -nosound",
        {"cd C:\\Program Files\\My Game",
@@ -252,6 +263,70 @@ TEST(FormLoad, ATurnNotHadWritesAndStartsNothingHeadlessButTheWindowStillStarts)
        {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe"})
     want.push_back(call);
   EXPECT_EQ(host.calls, want);
+}
+
+TEST(FormLoad, EachFailureIsSaidAndEndsWithItsOwnCode) {
+  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                           "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\n";
+  const std::string notIn = notInRegistryMessage;
+  const struct {
+    const char* what;
+    const char* app;
+    bool importFails, startFails;
+    std::vector<std::string> messages;
+    int exitCode;
+    bool gameStarted;
+  } cases[] = {
+      {"everything happened", "C:\\quake.exe", false, false, {}, 0, true},
+      {"the values did not reach the registry: the game starts all the same",
+       "C:\\quake.exe",
+       true,
+       false,
+       {notIn},
+       3,
+       true},
+      {"the game is missing",
+       "C:\\Games\\gone.exe",
+       false,
+       false,
+       {"The application could not be started:\n\nC:\\Games\\gone.exe\n\n"
+        "The system cannot find the file specified."},
+       4,
+       false},
+      {"Windows cannot start it",
+       "C:\\quake.exe",
+       false,
+       true,
+       {"The application could not be started:\n\nC:\\quake.exe\n\nThe system cannot start it."},
+       4,
+       false},
+      {"both: each said, and the first one's code",
+       "C:\\Games\\gone.exe",
+       true,
+       false,
+       {notIn,
+        "The application could not be started:\n\nC:\\Games\\gone.exe\n\n"
+        "The system cannot find the file specified."},
+       3,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    addFiles(host);
+    host.importFails = c.importFails;
+    host.commandLineText = "morvane.exe \"C:\\q.mvs\"";
+    host.files["C:\\q.mvs"] = file + c.app + "\r\n";
+    MemorySettings settings;
+    host.startFails = c.startFails;  // the importer's start too: the registry check passes
+    Form_Load(settings, host);
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.exitCode, c.exitCode);
+    EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 1u);
+    const bool tried = std::find(host.calls.begin(), host.calls.end(),
+                                 std::string("start normal ") + c.app) != host.calls.end();
+    EXPECT_EQ(tried, c.gameStarted || c.startFails);
+  }
 }
 
 }  // namespace

@@ -72,9 +72,23 @@ TEST(Apply, WritesThePatchAndHasTheSystemsImporterTakeItAnsweredUntilItEnds) {
   RecordingHost host;
   MemorySettings settings;
   settings.setNumber(Field::pageFlipping, 1);
+  settings.setNumber(Field::quad2Linear, 200);
   EXPECT_EQ(Command1_Click(settings, host), Outcome::done);
   EXPECT_EQ(host.calls, kOrdinaryApplyCalls);
   EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(settings));
+  EXPECT_TRUE(host.messages.empty());
+  // What is read back is what the patch set, each value in its own form.
+  std::vector<std::string> asked;
+  for (const RegistryValue& value : host.registryAskedFor) {
+    asked.push_back(value.key + " " + value.name + " " +
+                    (value.isString ? "\"" + value.text + "\"" : std::to_string(value.number)));
+  }
+  const std::string atid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D ";
+  const std::string ddhal = "SOFTWARE\\ATI Technologies\\DDHAL ";
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       ddhal + "DoNotWaitAfter3DOps 0", ddhal + "PageFlipping 1",
+                       ddhal + "UseFastColorFill 0", atid3d + "u32TexPerspLevel \"10\"",
+                       atid3d + "u32Quad2Linear 200", atid3d + "u32SubDivide 0"}));
 
   // A second Apply leaves one file holding the second run's lines.
   settings.setNumber(Field::pageFlipping, 0);
@@ -83,13 +97,14 @@ TEST(Apply, WritesThePatchAndHasTheSystemsImporterTakeItAnsweredUntilItEnds) {
   EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(settings));
 }
 
-TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
+TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeItAndIsSaidOnce) {
   const std::string perUser = "C:\\Documents and Settings\\user\\WINDOWS";
+  const std::string notIn = std::string("message ") + notInRegistryMessage;
   const struct {
     const char* what;
     const char* windows;  // nullptr: the Windows directory cannot be found
     const char* system;   // the system's Windows directory; "" where there is no such call
-    bool unwritable, startFails, lockTimesOut, importerStays;
+    bool unwritable, startFails, lockTimesOut, importerStays, importFails;
     std::vector<std::string> calls;
     Outcome outcome;
   } cases[] = {
@@ -100,10 +115,11 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
        false,
        false,
        false,
+       false,
        {"GetWindowsDirectoryA 145", "lock 60000", "write " + perUser + "\\scrap.reg",
         "system windows",
         "start hidden [C:\\WINDOWS\\regedit.exe] regedit \"" + perUser + "\\scrap.reg\"",
-        "answer 100 10000", "unlock"},
+        "answer 100 10000", "registry check", "unlock"},
        Outcome::done},
       {"Windows 95 to NT 4: the importer of the one Windows directory",
        "C:\\WIN95",
@@ -112,9 +128,10 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
        false,
        false,
        false,
+       false,
        {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WIN95\\scrap.reg", "system windows",
         "start hidden [C:\\WIN95\\regedit.exe] regedit C:\\WIN95\\scrap.reg", "answer 100 10000",
-        "unlock"},
+        "registry check", "unlock"},
        Outcome::done},
       {"no Windows directory at all: both at the current drive's root",
        nullptr,
@@ -123,28 +140,46 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
        false,
        false,
        false,
+       false,
        {"GetWindowsDirectoryA 145", "lock 60000", "write \\scrap.reg", "system windows",
-        "start hidden [\\regedit.exe] regedit \\scrap.reg", "answer 100 10000", "unlock"},
+        "start hidden [\\regedit.exe] regedit \\scrap.reg", "answer 100 10000", "registry check",
+        "unlock"},
        Outcome::done},
-      {"patch not written: no importer on an older patch",
+      {"patch not written: no importer on an older patch, and the values are not in",
        "C:\\WINDOWS",
        "C:\\WINDOWS",
        true,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "unlock"},
-       Outcome::done},
-      {"importer not started: nothing to answer",
+       true,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "registry check",
+        "unlock", notIn},
+       Outcome::notInRegistry},
+      {"importer not started: nothing to answer, and the values are not in",
        "C:\\WINDOWS",
        "C:\\WINDOWS",
        false,
        true,
        false,
        false,
+       true,
        {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "system windows",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "unlock"},
-       Outcome::done},
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "registry check",
+        "unlock", notIn},
+       Outcome::notInRegistry},
+      {"the importer answered but imported nothing",
+       "C:\\WINDOWS",
+       "C:\\WINDOWS",
+       false,
+       false,
+       false,
+       false,
+       true,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "system windows",
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg",
+        "answer 100 10000", "registry check", "unlock", notIn},
+       Outcome::notInRegistry},
       {"the turn never comes: nothing written or started, and it is said",
        "C:\\WINDOWS",
        "C:\\WINDOWS",
@@ -152,10 +187,11 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
        false,
        true,
        false,
+       false,
        {"GetWindowsDirectoryA 145", "lock 60000", std::string("message ") + noTurnMessage},
        Outcome::noTurn},
       {"an importer that stays is let go after the bound", "C:\\WINDOWS", "C:\\WINDOWS", false,
-       false, false, true, kOrdinaryApplyCalls, Outcome::done},
+       false, false, true, false, kOrdinaryApplyCalls, Outcome::done},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +205,7 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
     host.startFails = c.startFails;
     host.lockTimesOut = c.lockTimesOut;
     host.importerKeepsRunning = c.importerStays;
+    host.importFails = c.importFails;
     MemorySettings settings;
     EXPECT_EQ(Command1_Click(settings, host), c.outcome);
     EXPECT_EQ(host.calls, c.calls);

@@ -163,6 +163,7 @@ TEST(FileCommands, DialogInputsAndWhatIsDoneWithTheName) {
   Command3_Click(settings, host);
   ASSERT_EQ(host.files.count("C:\\saved"), 1u);  // no extension added
   EXPECT_EQ(host.files["C:\\saved"], writeSettingFile(settings));
+  EXPECT_TRUE(host.messages.empty());
 
   MemorySettings loaded;
   Command4_Click(loaded, host);
@@ -185,6 +186,18 @@ TEST(FileCommands, DialogInputsAndWhatIsDoneWithTheName) {
     EXPECT_EQ(host.dialogRequests[i].defaultExtension, "");
     EXPECT_EQ(host.dialogRequests[i].form, want[i].form);
   }
+}
+
+TEST(FileCommands, SaveThatFailsSaysWhereAndWhyAndLeavesTheOldFile) {
+  RecordingHost host;
+  MemorySettings settings;
+  host.files["C:\\kept.mvs"] = "old";
+  host.unwritablePaths.insert("C:\\kept.mvs");
+  host.dialogAnswers = {"C:\\kept.mvs"};
+  Command3_Click(settings, host);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"The setting file could not be saved:\n\n"
+                                                    "C:\\kept.mvs\n\nAccess is denied."});
+  EXPECT_EQ(host.files["C:\\kept.mvs"], "old");
 }
 
 TEST(FileCommands, CancelledDialogsChangeNothing) {

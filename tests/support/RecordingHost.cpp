@@ -12,6 +12,7 @@ const std::vector<std::string> kOrdinaryApplyCalls = {
     "system windows",
     "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg",
     "answer 100 10000",
+    "registry check",
     "unlock"};
 
 unsigned RecordingHost::GetWindowsDirectoryA(char* buffer, unsigned capacity) {
@@ -38,8 +39,10 @@ bool RecordingHost::startProgram(const std::string& application, const std::stri
   calls.push_back(call + commandLine);
   if (started)
     *started = startFails ? 0 : nextProcess;
-  if (startFails)
+  if (startFails) {
+    lastFailure = "The system cannot start it.";
     return false;
+  }
   ++nextProcess;
   return true;
 }
@@ -56,6 +59,16 @@ bool RecordingHost::lockApplies(unsigned milliseconds) {
 
 void RecordingHost::unlockApplies() {
   calls.push_back("unlock");
+}
+
+bool RecordingHost::registryHolds(const std::vector<RegistryValue>& values) {
+  calls.push_back("registry check");
+  registryAskedFor = values;
+  return !importFails;
+}
+
+std::string RecordingHost::failureReason() {
+  return lastFailure;
 }
 
 bool RecordingHost::changeDirectory(const std::string& directory) {
@@ -98,6 +111,7 @@ std::string RecordingHost::findProgram(const std::string& name) {
     if (files.count(candidate) != 0 || existingFiles.count(candidate) != 0)
       return candidate;
   }
+  lastFailure = "The system cannot find the file specified.";
   return std::string();
 }
 
@@ -132,8 +146,10 @@ bool RecordingHost::readFile(const std::string& path, ByteSink& sink) {
 
 bool RecordingHost::writeFile(const std::string& path, const std::string& bytes) {
   calls.push_back("write " + path);
-  if (unwritablePaths.count(path) != 0)
+  if (unwritablePaths.count(path) != 0) {
+    lastFailure = "Access is denied.";
     return false;
+  }
   files[path] = bytes;
   return true;
 }

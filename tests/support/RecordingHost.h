@@ -31,6 +31,7 @@ class RecordingHost : public Host {
   std::map<std::string, std::string> fullPaths;
   bool lockTimesOut = false;
   bool importerKeepsRunning = false;
+  bool importFails = false;  // the registry then holds none of the values asked about
   // Each file dialog takes the next answer; an exhausted list, or an empty answer, cancels.
   std::vector<std::string> dialogAnswers;
 
@@ -40,6 +41,8 @@ class RecordingHost : public Host {
   std::vector<std::string> messages;
   bool ended = false;
   int exitCode = -1;
+  std::vector<RegistryValue> registryAskedFor;  // by the last registryHolds
+  std::string lastFailure;  // the reason failureReason gives, set by the step that failed
 
   unsigned GetWindowsDirectoryA(char* buffer, unsigned capacity) override;
   std::string systemWindowsDirectory() override;
@@ -48,6 +51,8 @@ class RecordingHost : public Host {
   bool answerImporter(ProcessId process, unsigned milliseconds) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
+  bool registryHolds(const std::vector<RegistryValue>& values) override;
+  std::string failureReason() override;
   bool changeDirectory(const std::string& directory) override;
   void messageBox(const std::string& text) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;

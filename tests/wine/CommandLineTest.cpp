@@ -116,11 +116,22 @@ TEST_F(CommandLine, EmptyApplicationLineAppliesAndStartsNothing) {
   EXPECT_EQ(readFileBytes(probeOut_), "<missing>");
 }
 
-TEST_F(CommandLine, ApplicationWithoutBackslashStillEnds) {
-  ASSERT_TRUE(
-      writeFileBytes(kRoot + "\\bare.mvs", settingFile(kHeader, kNumbers, "no-such-program -x")));
-  run("\"" + kRoot + "\\bare.mvs\"");
-  expectRegistry(kAppliedValues);
+TEST_F(CommandLine, MissingGameIsSaidAndEndsWithItsCodeTheValuesApplied) {
+  const char* const games[] = {"no-such-program -x", "C:\\morvane e2e\\moved\\game.exe -x"};
+  for (const char* game : games) {
+    SCOPED_TRACE(game);
+    deleteDriverKeys();
+    ASSERT_TRUE(writeFileBytes(kRoot + "\\bare.mvs", settingFile(kHeader, kNumbers, game)));
+    int messages = 0;
+    std::string text;
+    DWORD code = 0;
+    run("\"" + kRoot + "\\bare.mvs\"", &messages, &text, &code);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(text.rfind(std::string("The application could not be started:\n\n") + game, 0), 0u)
+        << text;
+    EXPECT_EQ(code, 4u);
+    expectRegistry(kAppliedValues);
+  }
 }
 
 TEST_F(CommandLine, UnreadableSettingFileShowsTheMessageAndLeavesTheRegistryAlone) {

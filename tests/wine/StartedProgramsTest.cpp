@@ -71,7 +71,9 @@ class StartedPrograms : public ::testing::Test {
            const char* currentDirectory = nullptr) {
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, content));
-    ASSERT_TRUE(runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, {}, nullptr, currentDirectory))
+    auto answer = [&](DWORD pid) { answerMessage(pid, messages_); };
+    ASSERT_TRUE(
+        runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, answer, nullptr, currentDirectory))
         << "morvane.exe did not end by itself";
   }
 
@@ -98,6 +100,7 @@ class StartedPrograms : public ::testing::Test {
 
   std::string log_;
   std::vector<std::string> planted_;
+  std::vector<std::string> messages_;  // Morvane's, answered with OK
 };
 
 TEST_F(StartedPrograms, PlantedRegeditBesideMorvaneOrInTheCurrentFolderNeverRuns) {
@@ -169,7 +172,10 @@ TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramOrNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.app);
     DeleteFileA(log_.c_str());
+    messages_.clear();
     run(settingFile(3, c.app));
+    // A missing game is said, and only then.
+    EXPECT_EQ(messages_.size(), c.commandLine.empty() ? 1u : 0u);
     if (c.commandLine.empty()) {
       Sleep(1500);  // a program, had one been started, would have logged by now
       EXPECT_EQ(logLines(), std::vector<std::string>{});

@@ -49,4 +49,8 @@ HWND findWindowOf(DWORD processId, const char* className, const char* caption);
 // The text of a dialog's static control that holds a message, or "" when none.
 std::string dialogMessage(HWND dialog);
 
+// Presses OK on Morvane's message box when the given process shows one, up and filled in, and
+// adds its text to `texts`; false when none is up.
+bool answerMessage(DWORD processId, std::vector<std::string>& texts);
+
 }  // namespace morvane_test
