@@ -6,16 +6,32 @@
 
 namespace morvane {
 
+const char* const noTurnMessage =
+    "The settings were not applied: another Morvane was still applying its own after a minute. "
+    "Nothing has been changed. Please try again.";
+const char* const notInRegistryMessage =
+    "The settings did not reach the registry, so the driver keeps its old ones. The registry "
+    "editor's question may have been answered No, this user may lack the rights to change "
+    "them (ask an administrator), or the registry editor may be missing.";
+
 namespace {
 
-// Another Morvane's Apply keeps its turn for its 500 ms wait and its importer's bound below;
-// a turn held much longer than that belongs to a process that hangs, and is not waited out.
-const unsigned kTurnWaitMs = 10000;
-// Only an importer that has ended has surely read its patch. One that stays (a message box the
-// user has not closed yet) is let go after this, and the next Apply may overwrite the patch.
-// The window does not answer meanwhile, so the bound stays short of the five seconds after
-// which Windows shows a window as not responding; a thirteen-line import takes milliseconds.
-const unsigned kImporterEndMs = 3000;
+// Another Morvane's Apply keeps its turn until its importer has ended, for at most the bound
+// below; six shortcuts opened together on a slow machine still each get their turn within this.
+// A turn held longer belongs to a process that hangs.
+const unsigned kTurnWaitMs = 60000;
+// Only an importer that has ended has surely read its patch. One that stays (a box the user has
+// not closed yet) is let go after this, and the next Apply may overwrite the patch. The window
+// keeps painting meanwhile; a thirteen-line import takes well under a second even on a slow
+// machine, and the questions come within that.
+const unsigned kImporterBoundMs = 10000;
+
+// The registry editor is the one the system was installed with. On Terminal Server each user has
+// a Windows directory of their own, which holds no regedit.exe.
+std::string importerFolder(const std::string& windows, Host& host) {
+  const std::string system = host.systemWindowsDirectory();
+  return system.empty() ? windows : system;
+}
 
 }  // namespace
 
@@ -31,26 +47,33 @@ std::string importerCommandLine(const std::string& patch) {
   return "regedit " + quotedIfBlank(patch);
 }
 
-void Command1_Click(DriverSettings& settings, Host& host) {
+Outcome Command1_Click(DriverSettings& settings, Host& host) {
   const std::string windows = WindowsDirectory(host);
   const std::string path = patchPath(windows);
-  const bool ownTurn = host.lockApplies(kTurnWaitMs);
-  ProcessId importer = 0;
-  // The importer and the keystroke serve only the patch just written: on an older patch, or on
-  // none, the registry would get values the user did not ask for this time.
+  if (!host.lockApplies(kTurnWaitMs)) {
+    // Writing now would overwrite the patch that another Morvane's importer is about to read.
+    host.messageBox(noTurnMessage);
+    return Outcome::noTurn;
+  }
+  // The importer serves only the patch just written: on an older patch, or on none, the
+  // registry would get values the user did not ask for this time.
   if (host.writeFile(path, registryPatch(settings))) {
+    ProcessId importer = 0;
     // By its full path: a bare "regedit" would be searched for in our own folder and the
     // current one (a game's, after Run App) before the Windows directory.
-    host.startProgram(windows + "\\regedit.exe", importerCommandLine(path), WindowMode::hidden,
-                      &importer);
+    if (host.startProgram(importerFolder(windows, host) + "\\regedit.exe",
+                          importerCommandLine(path), WindowMode::hidden, &importer)) {
+      host.answerImporter(importer, kImporterBoundMs);
+    }
   }
-  host.Sleep(500);
-  if (importer != 0) {
-    host.sendEnter(importer);
-    host.waitForProgram(importer, kImporterEndMs);
+  // Read back within the turn: once it is given up, another Morvane's values may come in.
+  const bool imported = host.registryHolds(patchValues(settings));
+  host.unlockApplies();
+  if (!imported) {
+    host.messageBox(notInRegistryMessage);
+    return Outcome::notInRegistry;
   }
-  if (ownTurn)
-    host.unlockApplies();
+  return Outcome::done;
 }
 
 }  // namespace morvane

@@ -7,12 +7,26 @@
 
 namespace morvane {
 
-// "Apply": writes the registry patch to scrap.reg in the Windows directory, has the Windows
-// directory's own registry editor import it with a hidden window, waits half a second and
-// presses Enter for the user when the editor has the focus. Each step that fails is skipped;
-// nothing is reported. Applies of different Morvane processes take turns, from writing the
-// patch until its importer has ended, so that each importer reads its own patch.
-void Command1_Click(DriverSettings& settings, Host& host);
+// How Apply, and Run App after it, ended, as far as the user has to be told.
+enum class Outcome {
+  done,
+  noTurn,         // another Morvane kept its turn too long: nothing was written or imported
+  notInRegistry,  // the importer ran, or could not, and the values did not reach the registry
+  notStarted,     // Run App found no program, or Windows could not start it
+};
+
+// The messages for a turn that never came and for values that are not in the registry.
+extern const char* const noTurnMessage;
+extern const char* const notInRegistryMessage;
+
+// "Apply": writes the registry patch to scrap.reg in the Windows directory and has the system's
+// own registry editor import it with a hidden window, pressing Enter for the user on each of the
+// editor's windows that takes the focus, until it ends. Applies of different Morvane processes
+// take turns, from writing the patch until its importer has ended, so that each importer reads
+// its own patch; an Apply that does not get its turn writes nothing and says so. Any other step
+// that fails is skipped, and once the importer is done the registry is read back: values that
+// are not there are reported too.
+Outcome Command1_Click(DriverSettings& settings, Host& host);
 
 // The patch file's path for a Windows directory ("" gives "\scrap.reg", the current drive's root).
 std::string patchPath(const std::string& windowsDirectory);

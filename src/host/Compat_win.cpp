@@ -32,6 +32,9 @@ CompatFunctions lookUpAll() {
   lookUp(functions.getGUIThreadInfo, user, "GetGUIThreadInfo");
   lookUp(functions.initCommonControlsEx,
          moduleOf(reinterpret_cast<const void*>(&InitCommonControls)), "InitCommonControlsEx");
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  lookUp(functions.getSystemWindowsDirectoryA, kernel, "GetSystemWindowsDirectoryA");
+  lookUp(functions.isWow64Process, kernel, "IsWow64Process");
   return functions;
 }
 
@@ -44,6 +47,12 @@ CompatFunctions& compatFunctions() {
 
 bool isWindows9x() {
   return compatFunctions().platformId == VER_PLATFORM_WIN32_WINDOWS;
+}
+
+bool isWow64() {
+  BOOL wow64 = FALSE;
+  const auto ask = compatFunctions().isWow64Process;
+  return ask && ask(GetCurrentProcess(), &wow64) && wow64;
 }
 
 bool pressEnter() {

@@ -18,6 +18,11 @@ struct CompatFunctions {
   BOOL(WINAPI* getGUIThreadInfo)(DWORD thread, GUITHREADINFO* info) = nullptr;
   // comctl32 4.70 and later (Internet Explorer 3); Windows 95 came with 4.00.
   BOOL(WINAPI* initCommonControlsEx)(const INITCOMMONCONTROLSEX* init) = nullptr;
+  // kernel32 of Windows 2000 and later (and NT 4 Terminal Server Edition).
+  UINT(WINAPI* getSystemWindowsDirectoryA)(LPSTR buffer, UINT size) = nullptr;
+  // kernel32 of Windows XP SP2 and later (and Server 2003 SP1): where it is missing, so is any
+  // second registry view.
+  BOOL(WINAPI* isWow64Process)(HANDLE process, PBOOL wow64) = nullptr;
 };
 
 CompatFunctions& compatFunctions();
@@ -32,6 +37,9 @@ bool pressEnter();
 // The window that has the keyboard focus, in whichever thread or process owns the foreground;
 // null when none has.
 HWND focusedWindow();
+
+// Whether this is a 32-bit process on 64-bit Windows, which has a registry view of its own.
+bool isWow64();
 
 // Registers the common control classes the window uses (the tab control).
 void initCommonControls();

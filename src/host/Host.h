@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -21,6 +22,15 @@ enum class DialogForm { open, save };
 // A program this process started, by its system-wide process id; 0 is none.
 using ProcessId = unsigned long;
 
+// One value under HKEY_LOCAL_MACHINE, as the registry holds it: a string or a DWORD.
+struct RegistryValue {
+  std::string key;  // below HKEY_LOCAL_MACHINE
+  std::string name;
+  bool isString = false;
+  std::string text;
+  unsigned long number = 0;
+};
+
 struct FileDialogRequest {
   std::string title;
   std::string initialName;
@@ -34,40 +44,57 @@ class Host {
 
   // kernel32's own contract: fills the buffer and returns the length written, or, when the
   // buffer is too small, writes nothing and returns the size needed including the final NUL;
-  // 0 on failure.
+  // 0 on failure. On Terminal Server this is the user's own Windows directory.
   virtual unsigned GetWindowsDirectoryA(char* buffer, unsigned capacity) = 0;
-  virtual void Sleep(unsigned milliseconds) = 0;
+  // The Windows directory that the system itself was installed to and that all users share,
+  // whole; "" where Windows has no such call (95, 98, ME and NT 4, where there is only one
+  // Windows directory) or it fails.
+  virtual std::string systemWindowsDirectory() = 0;
 
   // Starts a command line and returns at once. A non-empty `application` is the program file
   // by its full path and nothing else may start: no folder is searched. With an empty one the
   // program is the command line's first part, found the way Windows finds it. With `started`,
   // the process id is stored there (0 on failure) and the host keeps hold of the process until
-  // waitForProgram lets it go; without, the process is never waited for.
+  // answerImporter lets it go; without, the process is never waited for.
   virtual bool startProgram(const std::string& application, const std::string& commandLine,
                             WindowMode mode, ProcessId* started) = 0;
-  // Waits up to `milliseconds` for a process held since startProgram to end, then lets go of
-  // it; false when it was still running (or was not held).
-  virtual bool waitForProgram(ProcessId process, unsigned milliseconds) = 0;
-  // One Enter keystroke, only when the window that has the keyboard focus belongs to
-  // `process`, returning once it has been processed; false when nothing was pressed.
-  virtual bool sendEnter(ProcessId process) = 0;
+  // Until a process held since startProgram ends, or for at most `milliseconds`: whenever a
+  // window of that process has the keyboard focus, presses Enter once for it (once for each
+  // window; a window of any other process gets nothing), then lets go of the process. True when
+  // the process ended. The caller's windows keep painting and answering meanwhile, but take no
+  // keys or clicks, so that no second command starts inside the one that waits.
+  virtual bool answerImporter(ProcessId process, unsigned milliseconds) = 0;
   // Applies of every Morvane process of this session take turns: waits up to `milliseconds`
-  // for the one under way to unlock; false when the wait ran out (the caller goes on unlocked).
+  // for the one under way to unlock, the caller's windows alive as above; false when the wait
+  // ran out and the turn was not had.
   virtual bool lockApplies(unsigned milliseconds) = 0;
   virtual void unlockApplies() = 0;
+  // Whether the registry holds every one of `values`, each as a value of its own type and
+  // content. Where a 32-bit program has a registry view of its own (64-bit Windows), a value
+  // counts in either view: the importer there may be the 64-bit or the 32-bit editor.
+  virtual bool registryHolds(const std::vector<RegistryValue>& values) = 0;
 
   virtual bool changeDirectory(const std::string& directory) = 0;
-  // Modal, one OK button, under the title "Morvane".
+  // Modal, one OK button, under the title "Morvane"; owned by the main window while it shows.
   virtual void messageBox(const std::string& text) = 0;
   // The chosen full path, or false when the user cancels.
   virtual bool fileDialog(const FileDialogRequest& request, std::string& chosen) = 0;
   // The process's whole command line, program name first, as Windows gives it.
   virtual std::string commandLine() = 0;
-  // Closes the main window and ends the process at once.
-  virtual void endProcess() = 0;
+  // Closes the main window and ends the process at once with this exit code.
+  virtual void endProcess(int exitCode) = 0;
 
+  // The full path of the program file that `name` names, found as Windows finds the program
+  // of a command line: ".exe" added to a name without an extension, and a name without a
+  // folder searched for in the usual folders and on the search path; "" when there is none.
+  virtual std::string findProgram(const std::string& name) = 0;
   // Whether `path` names a file (not a folder) that exists; relative to the current folder.
   virtual bool fileExists(const std::string& path) = 0;
+  // Whether `path` names an existing folder; relative to the current folder.
+  virtual bool folderExists(const std::string& path) = 0;
+  // The system's own words for why the last writeFile, startProgram or findProgram that failed
+  // did so ("Access is denied."); "" when it gave none.
+  virtual std::string failureReason() = 0;
   // The full path of this process's own exe.
   virtual std::string ownExePath() = 0;
   // The full path of `path`, spelled so that two names of one existing file compare equal

@@ -26,6 +26,7 @@ bool Win32Host::startProgram(const std::string& application, const std::string& 
   // folder, the current one and the system's for the command line's first part.
   if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), mutableLine.data(),
                       nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    lastFailure_ = GetLastError();
     return false;
   }
   CloseHandle(process.hThread);
@@ -34,28 +35,6 @@ bool Win32Host::startProgram(const std::string& application, const std::string& 
     held_[process.dwProcessId] = process.hProcess;
   } else {
     CloseHandle(process.hProcess);
-  }
-  return true;
-}
-
-bool Win32Host::sendEnter(ProcessId process) {
-  HWND focus = focusedWindow();
-  DWORD focusProcess = 0;
-  const DWORD focusThread = focus ? GetWindowThreadProcessId(focus, &focusProcess) : 0;
-  // The keystroke is meant for the question of the importer that this Apply started. Any other
-  // window gets none: on our own an Enter would press a focused button again, on another
-  // program's it would fire that window's default button (after a start from a shortcut,
-  // Explorer's, which opens the shortcut once more).
-  if (!focus || process == 0 || focusProcess != process)
-    return false;
-
-  if (!pressEnter())
-    return false;
-  // Wait until the focused window's thread has taken the keystroke from its queue. SMTO_BLOCK
-  // keeps this thread from dispatching its own messages meanwhile, so no handler of ours runs.
-  if (focusThread != GetCurrentThreadId()) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(focus, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 2000, &ignored);
   }
   return true;
 }
@@ -101,15 +80,20 @@ std::string Win32Host::commandLine() {
   return line ? line : "";
 }
 
-void Win32Host::endProcess() {
+void Win32Host::endProcess(int exitCode) {
   // Ending the process closes its windows. Hiding or destroying the window first would only
   // add a wait (about two seconds under Wine) between "Close" and the end.
-  ExitProcess(0);
+  ExitProcess(static_cast<UINT>(exitCode));
 }
 
 bool Win32Host::fileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Host::folderExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 namespace {
@@ -131,6 +115,19 @@ std::string askForPath(Ask ask) {
 }
 
 }  // namespace
+
+std::string Win32Host::findProgram(const std::string& name) {
+  // The folders CreateProcess searches, and ".exe" for a name without an extension, as it adds.
+  const std::string found = askForPath([&](char* buffer, DWORD size) {
+    char* namePart = nullptr;
+    return SearchPathA(nullptr, name.c_str(), ".exe", size, buffer, &namePart);
+  });
+  if (found.empty() || folderExists(found)) {
+    lastFailure_ = ERROR_FILE_NOT_FOUND;
+    return std::string();
+  }
+  return found;
+}
 
 std::string Win32Host::fullPath(const std::string& path) {
   const std::string full = askForPath([&](char* buffer, DWORD size) {
@@ -169,7 +166,24 @@ bool Win32Host::readFile(const std::string& path, ByteSink& sink) {
 }
 
 bool Win32Host::writeFile(const std::string& path, const std::string& bytes) {
-  return replaceFileOnDisk(path, bytes);
+  if (replaceFileOnDisk(path, bytes))
+    return true;
+  lastFailure_ = GetLastError();
+  return false;
+}
+
+std::string Win32Host::failureReason() {
+  if (lastFailure_ == 0)
+    return std::string();
+  char text[512] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, lastFailure_, 0, text, sizeof text, nullptr);
+  std::string reason(text, length);
+  // The system's texts end in a line break, and some in a blank before it.
+  while (!reason.empty() &&
+         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+    reason.pop_back();
+  return reason;
 }
 
 }  // namespace morvane

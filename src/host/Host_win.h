@@ -22,31 +22,36 @@ class Win32Host : public Host {
 
   // kernel32, in MODULE5_win.cpp.
   unsigned GetWindowsDirectoryA(char* buffer, unsigned capacity) override;
-  void Sleep(unsigned milliseconds) override;
+  std::string systemWindowsDirectory() override;
 
   bool startProgram(const std::string& application, const std::string& commandLine, WindowMode mode,
                     ProcessId* started) override;
-  bool sendEnter(ProcessId process) override;
   bool changeDirectory(const std::string& directory) override;
   void messageBox(const std::string& text) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;
   std::string commandLine() override;
-  void endProcess() override;
+  void endProcess(int exitCode) override;
+  std::string findProgram(const std::string& name) override;
+  std::string failureReason() override;
   bool fileExists(const std::string& path) override;
+  bool folderExists(const std::string& path) override;
   std::string fullPath(const std::string& path) override;
   bool readFile(const std::string& path, ByteSink& sink) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;
 
   // In Processes_win.cpp.
-  bool waitForProgram(ProcessId process, unsigned milliseconds) override;
+  bool answerImporter(ProcessId process, unsigned milliseconds) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
+  // In Registry_win.cpp.
+  bool registryHolds(const std::vector<RegistryValue>& values) override;
   std::string ownExePath() override;
 
  private:
   HWND owner_ = nullptr;
   std::map<ProcessId, HANDLE> held_;  // started processes not yet waited for
   HANDLE applyTurn_ = nullptr;        // the named mutex that Applies take turns on
+  DWORD lastFailure_ = 0;             // the system's error code of the last step that failed
 };
 
 }  // namespace morvane

@@ -1,7 +1,9 @@
-// The host's hold on processes: the importer an Apply waits for, the turn that Applies of
-// different Morvane processes take, and this process's own exe.
+// The host's hold on processes: the importer an Apply waits for and answers, the turn that
+// Applies of different Morvane processes take, and this process's own exe.
+#include <algorithm>
 #include <vector>
 
+#include "host/Compat_win.h"
 #include "host/Host_win.h"
 
 namespace morvane {
@@ -12,6 +14,57 @@ namespace {
 // Windows directory, and so their own patch). No backslash: Windows 95 and NT 4 take none.
 const char* const kApplyTurnName = "Morvane.Apply";
 
+// How often the focused window is looked at while an importer runs: its question is answered
+// within this of coming up.
+const DWORD kWatchStepMs = 50;
+
+bool isKeyOrClick(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= 0x020E) ||  // up to WM_MOUSEHWHEEL
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+// Handles what this thread's windows have been sent or posted meanwhile, so that they paint and
+// answer. Keys and clicks are dropped, as a disabled window drops them: the command under way
+// reads the controls as it goes and must find them as they were, and a click must not start a
+// second command inside it.
+void keepWindowsAlive() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the message loop, afterwards
+      return;
+    }
+    if (!isKeyOrClick(message.message))
+      DispatchMessageA(&message);
+  }
+}
+
+// WaitForSingleObject's results, for at most `milliseconds`, with this thread's windows alive
+// throughout rather than frozen until the wait ends.
+DWORD waitKeepingWindowsAlive(HANDLE object, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD elapsed = GetTickCount() - start;
+    const DWORD left = elapsed >= milliseconds ? 0 : milliseconds - elapsed;
+    const DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, left, QS_ALLINPUT);
+    if (result != WAIT_OBJECT_0 + 1)
+      return result;
+    keepWindowsAlive();
+    if (left == 0)
+      return WaitForSingleObject(object, 0);
+  }
+}
+
+// The top-level window of `process` that has the keyboard focus, or null.
+HWND focusedWindowOf(ProcessId process) {
+  HWND focus = focusedWindow();
+  DWORD owner = 0;
+  if (!focus || !GetWindowThreadProcessId(focus, &owner) || owner != process)
+    return nullptr;
+  return rootWindow(focus);
+}
+
 }  // namespace
 
 Win32Host::~Win32Host() {
@@ -21,11 +74,36 @@ Win32Host::~Win32Host() {
     CloseHandle(applyTurn_);
 }
 
-bool Win32Host::waitForProgram(ProcessId process, unsigned milliseconds) {
+bool Win32Host::answerImporter(ProcessId process, unsigned milliseconds) {
   const auto it = held_.find(process);
   if (it == held_.end())
     return false;
-  const bool ended = WaitForSingleObject(it->second, milliseconds) == WAIT_OBJECT_0;
+  // The keystroke is meant for the importer's questions: its first whenever it comes (later on
+  // a slow machine), and the confirmation that Windows 2000 and XP show after the import. Any
+  // other window gets none: on our own an Enter would press a focused button again, on another
+  // program's it would fire that window's default button (after a start from a shortcut,
+  // Explorer's, which opens the shortcut once more).
+  std::vector<HWND> answered;
+  bool ended = false;
+  const DWORD start = GetTickCount();
+  for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start) {
+    const DWORD result =
+        waitKeepingWindowsAlive(it->second, std::min<DWORD>(kWatchStepMs, milliseconds - elapsed));
+    if (result != WAIT_TIMEOUT) {
+      ended = result == WAIT_OBJECT_0;
+      break;
+    }
+    HWND asking = focusedWindowOf(process);
+    if (!asking || std::find(answered.begin(), answered.end(), asking) != answered.end())
+      continue;
+    if (!pressEnter())
+      continue;
+    answered.push_back(asking);
+    // Wait until the importer's thread has taken the keystroke from its queue, so that the same
+    // window is not taken for one still asking; this thread answers its own callers meanwhile.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(asking, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &ignored);
+  }
   CloseHandle(it->second);
   held_.erase(it);
   return ended;
@@ -36,7 +114,7 @@ bool Win32Host::lockApplies(unsigned milliseconds) {
     applyTurn_ = CreateMutexA(nullptr, FALSE, kApplyTurnName);
   if (!applyTurn_)
     return false;
-  const DWORD result = WaitForSingleObject(applyTurn_, milliseconds);
+  const DWORD result = waitKeepingWindowsAlive(applyTurn_, milliseconds);
   // An abandoned turn is a Morvane that ended while it held it: the turn is ours now.
   return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
 }

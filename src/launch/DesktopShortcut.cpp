@@ -102,11 +102,17 @@ ShellLink shortcutFor(const std::string& settingFile, const DriverSettings& sett
     return link;
   // The application as Run App reads it, so the shortcut starts where Run App would.
   const ApplicationStart application = readApplication(text, host);
-  if (!application.directory.empty()) {
-    link.folder = application.directory;
-    if (host.fileExists(application.program))
-      link.iconFile = application.program;
+  if (!application.found) {
+    // Run App will say that the program is not there; the tip still names what was asked for.
+    link.comment += " and starts " + text;
+    return link;
   }
+  if (!application.directory.empty())
+    link.folder = application.directory;
+  // The file found ("game" names "game.exe"); a quoted part is left to Windows as it stands.
+  const std::string program = application.file.empty() ? application.program : application.file;
+  if (host.fileExists(program))
+    link.iconFile = program;
   link.comment += " and starts " + application.program;
   return link;
 }
@@ -141,8 +147,14 @@ namespace {
 // The steps after the dialog; "" when the shortcut was made, else why not.
 std::string saveAndLink(const std::string& path, DriverSettings& settings, Host& host,
                         ShellLinks& links, std::string& settingFile) {
-  if (!saveSettingFile(path, settings, host))
-    return "the setting file " + path + " could not be saved";
+  if (!saveSettingFile(path, settings, host)) {
+    // The system's reason ends in a full stop of its own; the message adds one after `why`.
+    std::string reason = host.failureReason();
+    while (!reason.empty() && reason.back() == '.')
+      reason.pop_back();
+    return "the setting file " + path + " could not be saved" +
+           (reason.empty() ? std::string() : " (" + reason + ")");
+  }
   settingFile = path;
   const std::string desktop = links.desktopFolder();
   if (desktop.empty())

@@ -1,6 +1,5 @@
 #include "launch/RunApp.h"
 
-#include "driver_settings/Apply.h"
 #include "text/Letters.h"
 
 namespace morvane {
@@ -11,15 +10,32 @@ bool holdsMoreThanBlanks(const std::string& text) {
   return text.find_first_not_of(kBlanks) != std::string::npos;
 }
 
-// The longest prefix of `text` ending at a blank or at the end that names an existing file, or
-// "" when none does. Tried from the longest down, so that the first file found is the answer.
-std::string longestExistingPrefix(const std::string& text, Host& host) {
-  for (std::size_t end = text.size(); end > 0; --end) {
-    const bool endsAtBlank = end == text.size() || isBlank(text[end]);
-    if (endsAtBlank && !isBlank(text[end - 1]) && host.fileExists(text.substr(0, end)))
-      return text.substr(0, end);
+// Where the longest prefix of `text` that ends just before a backslash and names an existing
+// folder ends; 0 when none does. A program part that ends before it would end inside a folder
+// name ("C:\Program" of "C:\Program Files\...").
+std::size_t endOfKnownFolder(const std::string& text, Host& host) {
+  for (std::size_t at = text.rfind('\\'); at != std::string::npos && at > 0;
+       at = text.rfind('\\', at - 1)) {
+    if (host.folderExists(text.substr(0, at)))
+      return at;
   }
-  return std::string();
+  return 0;
+}
+
+// The longest prefix of `text` ending at a blank or at the end, and past `minimum`, that names
+// an existing program; its length, with the program file in `file`, or 0 when none does. Tried
+// from the longest down, so that the first program found is the answer.
+std::size_t longestProgramPrefix(const std::string& text, std::size_t minimum, Host& host,
+                                 std::string& file) {
+  for (std::size_t end = text.size(); end > minimum; --end) {
+    const bool endsAtBlank = end == text.size() || isBlank(text[end]);
+    if (!endsAtBlank || isBlank(text[end - 1]))
+      continue;
+    file = host.findProgram(text.substr(0, end));
+    if (!file.empty())
+      return end;
+  }
+  return 0;
 }
 
 std::string folderOf(const std::string& program) {
@@ -33,12 +49,26 @@ std::string folderOf(const std::string& program) {
   return folder;
 }
 
+// Says that the application did not start, with the system's reason; the outcome is Apply's
+// when that failed first.
+Outcome notStarted(const std::string& application, Outcome applied, Host& host) {
+  host.messageBox(notStartedMessage(application, host.failureReason()));
+  return applied == Outcome::done ? Outcome::notStarted : applied;
+}
+
 bool isOwnExe(const std::string& program, Host& host) {
   const std::string candidate = host.fullPath(program);
   return equalIgnoringCase(candidate, host.fullPath(host.ownExePath()));
 }
 
 }  // namespace
+
+std::string notStartedMessage(const std::string& application, const std::string& reason) {
+  std::string text = "The application could not be started:\n\n" + application;
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  return text;
+}
 
 ApplicationStart readApplication(const std::string& text, Host& host) {
   ApplicationStart start;
@@ -49,33 +79,44 @@ ApplicationStart readApplication(const std::string& text, Host& host) {
     start.program = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     if (close != std::string::npos)
       rest = text.substr(close + 1);
+    start.found = true;  // Windows looks for it as it is quoted
   } else {
-    start.program = longestExistingPrefix(text, host);
-    if (start.program.empty()) {
-      start.program = text;  // started as it stands, as Windows reads it
-    } else {
-      rest = text.substr(start.program.size());
-      start.commandLine = quotedIfBlank(start.program) + rest;
-    }
+    const std::size_t end =
+        longestProgramPrefix(text, endOfKnownFolder(text, host), host, start.file);
+    if (end == 0)
+      return start;  // the game is not there, and nothing else may start in its place
+    start.program = text.substr(0, end);
+    rest = text.substr(end);
+    start.commandLine = quotedIfBlank(start.program) + rest;
+    start.found = true;
   }
   start.directory = folderOf(start.program);
   start.withArguments = holdsMoreThanBlanks(rest);
   return start;
 }
 
-void runApp(DriverSettings& settings, Host& host, RunFrom from) {
-  Command1_Click(settings, host);
+Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
+  const Outcome applied = Command1_Click(settings, host);
+  // Headless, the game would start under another Morvane's values.
+  if (applied == Outcome::noTurn && from == RunFrom::settingFile)
+    return applied;
   const std::string text = settings.text(Field::applicationPath);
   if (text.empty())
-    return;
+    return applied;
   const ApplicationStart application = readApplication(text, host);
+  if (!application.found)
+    return notStarted(text, applied, host);
   if (from == RunFrom::settingFile && application.withArguments &&
-      isOwnExe(application.program, host)) {
-    return;
+      isOwnExe(application.file.empty() ? application.program : application.file, host)) {
+    return applied;
   }
   if (!application.directory.empty())
     host.changeDirectory(application.directory);
-  host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus, nullptr);
+  if (!host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus,
+                         nullptr)) {
+    return notStarted(text, applied, host);
+  }
+  return applied;
 }
 
 void Command6_Click(DriverSettings& settings, Host& host) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "driver_settings/Apply.h"
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
 
@@ -10,25 +11,35 @@ namespace morvane {
 // How the application box's text is started.
 struct ApplicationStart {
   std::string program;         // the program part, without quotes
+  std::string file;            // the program file found; "" for a quoted part, left to Windows
   std::string commandLine;     // what is started
   std::string directory;       // the program's folder; "" when the program part names none
   bool withArguments = false;  // something other than blanks follows the program part
+  bool found = false;          // false when nothing may be started
 };
 
 // Reads the application box's text. The program part is the quoted part when the text starts
-// with a double quote; otherwise it is the longest prefix, ending at a blank or at the end, that
-// names an existing file (so "C:\Program Files\My Game\game.exe -x" never starts a
-// "C:\Program.exe"), or the whole text when none does. A program part holding a blank is started
-// in quotes; anything else starts as the text stands. The folder is everything before the
-// program part's last backslash, a drive's or the current drive's root given as "C:\" or "\".
+// with a double quote. Otherwise it is the longest prefix, ending at a blank or at the end, that
+// names an existing program as Windows finds programs (".exe" added to a name without an
+// extension, a bare name searched for), never one that ends inside a folder name: past the
+// longest prefix that ends before a backslash and names an existing folder (so neither
+// "C:\Program Files\My Game\game -x" nor a missing game there ever starts a "C:\Program.exe").
+// When no prefix qualifies, nothing is found. A program part holding a blank is started in
+// quotes. The folder is everything before the program part's last backslash, a drive's or the
+// current drive's root given as "C:\" or "\".
 ApplicationStart readApplication(const std::string& text, Host& host);
 
 enum class RunFrom { window, settingFile };
 
+// The message for an application that did not start: its line, and the system's reason.
+std::string notStartedMessage(const std::string& application, const std::string& reason);
+
 // "Run App": Apply, then start the application box's text from the application's own folder,
 // with a normal focused window, never waiting for it. Run from a setting file, it does not
-// start this very exe with arguments: such a file would start one hidden Morvane after another.
-void runApp(DriverSettings& settings, Host& host, RunFrom from);
+// start this very exe with arguments: such a file would start one hidden Morvane after another;
+// nor anything at all when Apply did not get its turn. An application that is not there, or
+// that Windows cannot start, is reported. The outcome is the first thing that did not happen.
+Outcome runApp(DriverSettings& settings, Host& host, RunFrom from);
 
 // The "Run App" button.
 void Command6_Click(DriverSettings& settings, Host& host);

@@ -1,5 +1,6 @@
 #include "launch/Startup.h"
 
+#include "driver_settings/Number.h"
 #include "launch/RunApp.h"
 #include "setting_files/SettingFile.h"
 #include "text/Letters.h"
@@ -23,19 +24,40 @@ std::string argumentsOf(std::string_view fullCommandLine) {
 }
 
 std::string settingFilePathFromCommandLine(const std::string& commandLine) {
-  // The two characters are dropped without looking at them, as a shortcut's quotes always are.
+  if (commandLine.empty() || commandLine[0] != '"')
+    return std::string(trimBlanks(commandLine));
+  // A quoted path: the two characters are dropped without looking at the last one, as a
+  // shortcut's quotes always have been.
   if (commandLine.size() < 2)
     return std::string();
   return commandLine.substr(1, commandLine.size() - 2);
+}
+
+int exitCodeFor(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::done:
+      return kExitDone;
+    case Outcome::noTurn:
+      return kExitNoTurn;
+    case Outcome::notInRegistry:
+      return kExitNotInRegistry;
+    case Outcome::notStarted:
+      return kExitNotStarted;
+  }
+  return kExitDone;
 }
 
 void Form_Load(DriverSettings& settings, Host& host) {
   const std::string commandLine = argumentsOf(host.commandLine());
   if (commandLine.empty())
     return;
-  readSettingFile(settingFilePathFromCommandLine(commandLine), settings, host);
-  runApp(settings, host, RunFrom::settingFile);
-  host.endProcess();
+  // Applying what an unreadable file left in the window would put zeros over the user's
+  // driver values, by a start that was meant to do nothing else.
+  if (!readSettingFile(settingFilePathFromCommandLine(commandLine), settings, host)) {
+    host.endProcess(kExitSettingFileUnreadable);
+    return;
+  }
+  host.endProcess(exitCodeFor(runApp(settings, host, RunFrom::settingFile)));
 }
 
 }  // namespace morvane

@@ -3,23 +3,35 @@
 #include <string>
 #include <string_view>
 
+#include "driver_settings/Apply.h"
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
 
 namespace morvane {
 
+// A headless run's exit code: 0 when everything happened, else the one thing that did not.
+constexpr int kExitDone = 0;
+constexpr int kExitSettingFileUnreadable = 1;  // missing, unreadable, or without the header
+constexpr int kExitNoTurn = 2;                 // another Morvane kept its turn: nothing applied
+constexpr int kExitNotInRegistry = 3;          // the values did not reach the registry
+constexpr int kExitNotStarted = 4;             // the application was not found or not started
+int exitCodeFor(Outcome outcome);
+
 // Runs once the main window holds its initial values and before it is shown. With no arguments
 // on the command line it returns at once and the window is used as usual. Otherwise the
-// arguments are a setting file's path inside one character at each end (double quotes): that
-// file is loaded, applied, its application started (unless it is this exe with arguments again),
-// and the process ends without showing the window.
+// arguments are a setting file's path: that file is loaded, applied, its application started
+// (unless it is this exe with arguments again), and the process ends without showing the window,
+// with its exit code. A file that cannot be read whole, header first, is only reported: nothing
+// is applied and nothing started.
 void Form_Load(DriverSettings& settings, Host& host);
 
 // The arguments part of a process's whole command line: what follows the program name (quoted
 // or not), without the blanks that separate the two.
 std::string argumentsOf(std::string_view fullCommandLine);
 
-// The arguments without their first and last character ("" when shorter than that).
+// The setting file's path in the arguments: without their first and last character when they
+// start with a double quote ("" when shorter than that); otherwise the arguments as they stand,
+// without blanks around them, as Explorer passes a file dropped onto the exe on Windows 9x.
 std::string settingFilePathFromCommandLine(const std::string& commandLine);
 
 }  // namespace morvane

@@ -37,10 +37,22 @@ bool saveSettingFile(const std::string& path, const DriverSettings& settings, Ho
   return host.writeFile(path, writeSettingFile(settings));
 }
 
+std::string saveFailedMessage(const std::string& path, const std::string& reason) {
+  std::string text = "The setting file could not be saved:\n\n" + path;
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  return text;
+}
+
 void Command3_Click(DriverSettings& settings, Host& host, std::string* settingFile) {
   const std::string path = askWhereToSave(host, "*.mvs");
-  if (!path.empty() && saveSettingFile(path, settings, host))
+  if (path.empty())
+    return;
+  // The safe save leaves the old file as it was; the user must know the new one is not there.
+  if (saveSettingFile(path, settings, host))
     remember(settingFile, path);
+  else
+    host.messageBox(saveFailedMessage(path, host.failureReason()));
 }
 
 void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFile) {

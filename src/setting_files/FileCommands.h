@@ -13,6 +13,8 @@ namespace morvane {
 
 // "Save Setting File"
 void Command3_Click(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
+// The message for a save that failed: the path, and the system's reason.
+std::string saveFailedMessage(const std::string& path, const std::string& reason);
 // "Load Setting File"
 void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
 void Command5_Click(DriverSettings& settings, Host& host);  // "..." picks the application

@@ -48,11 +48,12 @@ std::string writeSettingFile(const DriverSettings& settings) {
   return text;
 }
 
-void readSettingFile(const std::string& path, DriverSettings& settings, Host& host) {
+bool readSettingFile(const std::string& path, DriverSettings& settings, Host& host) {
   // A file that cannot be opened reads as one with no lines; one whose reading fails part way
   // ends there, and a line that the failure cut short is not taken.
   LineCutter cutter(settingFileLineCount, longestSettingLine);
-  if (host.readFile(path, cutter))
+  const bool readWhole = host.readFile(path, cutter);
+  if (readWhole)
     cutter.finish();
   LineReader reader(cutter.lines());
 
@@ -66,6 +67,7 @@ void readSettingFile(const std::string& path, DriverSettings& settings, Host& ho
   };
   std::string numberHolder;  // the empty number, which converts to 0
   readText();
+  const bool valid = readWhole && textHolder == settingFileHeader;
   if (textHolder != settingFileHeader)
     host.messageBox(invalidSettingFileMessage);
   readText();  // the hyphens
@@ -85,6 +87,7 @@ void readSettingFile(const std::string& path, DriverSettings& settings, Host& ho
       settings.setText(info.field, textHolder);
     }
   }
+  return valid;
 }
 
 }  // namespace morvane

@@ -27,7 +27,8 @@ std::string writeSettingFile(const DriverSettings& settings);
 // up the one message this program ever shows, and the rest is read all the same. A missing
 // number line writes the last number read again (the empty number, 0, before any); a missing
 // text line reads as the empty text. A value that does not convert or that its field refuses
-// leaves that field as it was.
-void readSettingFile(const std::string& path, DriverSettings& settings, Host& host);
+// leaves that field as it was. True when the whole file was read and its first line is the
+// header: false for a file that is missing or unreadable, or without the header.
+bool readSettingFile(const std::string& path, DriverSettings& settings, Host& host);
 
 }  // namespace morvane

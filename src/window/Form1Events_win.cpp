@@ -116,7 +116,7 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
         return 0;
       return DefWindowProcA(window, message, w, l);
     case WM_CLOSE:  // Alt+F4, the close box or the task list: the same as "Close"
-      Command2_Click();
+      runCommand(&Form1::Command2_Click);
       return 0;
     case WM_DESTROY:
       if (window == window_)
@@ -137,7 +137,7 @@ bool Form1::translate(MSG& message) {
     return true;
   }
   if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) {
-    Command2_Click();
+    runCommand(&Form1::Command2_Click);
     return true;
   }
   return IsDialogMessageA(window_, &message) != 0;
@@ -175,26 +175,34 @@ void Form1::onCommand(int id, int notification, HWND from) {
   }
   switch (ctl) {
     case Ctl::Command1:
-      Command1_Click();
+      runCommand(&Form1::Command1_Click);
       break;
     case Ctl::Command2:
-      Command2_Click();
+      runCommand(&Form1::Command2_Click);
       break;
     case Ctl::Command3:
-      Command3_Click();
+      runCommand(&Form1::Command3_Click);
       break;
     case Ctl::Command4:
-      Command4_Click();
+      runCommand(&Form1::Command4_Click);
       break;
     case Ctl::Command5:
-      Command5_Click();
+      runCommand(&Form1::Command5_Click);
       break;
     case Ctl::Command6:
-      Command6_Click();
+      runCommand(&Form1::Command6_Click);
       break;
     default:
       break;
   }
+}
+
+void Form1::runCommand(void (Form1::*command)()) {
+  if (commandRunning_)
+    return;
+  commandRunning_ = true;
+  (this->*command)();
+  commandRunning_ = false;
 }
 
 void Form1::onScroll(HWND bar, int code, int position) {
@@ -294,7 +302,11 @@ void Form1::onDropFiles(HDROP drop) {
     path.assign(name.data(), DragQueryFileA(drop, 0, name.data(), length + 1));
   }
   DragFinish(drop);
+  if (commandRunning_)
+    return;
+  commandRunning_ = true;
   morvane::dropFile(path, *this, host_, shellLinks_, &settingFile_);
+  commandRunning_ = false;
 }
 
 bool Form1::onPaletteChange(bool background) {
@@ -308,7 +320,7 @@ bool Form1::onSysCommand(UINT command) {
   // The system keeps the low four bits for itself.
   if (!ready_ || (command & 0xFFF0) != kCreateShortcutCommand)
     return false;
-  CreateShortcut_Click();
+  runCommand(&Form1::CreateShortcut_Click);
   return true;
 }
 
@@ -327,7 +339,7 @@ void Form1::Command1_Click() {
   morvane::Command1_Click(*this, host_);
 }
 void Form1::Command2_Click() {
-  host_.endProcess();
+  host_.endProcess(0);
 }
 void Form1::Command3_Click() {
   morvane::Command3_Click(*this, host_, &settingFile_);

@@ -100,6 +100,11 @@ class Form1 final : public DriverSettings {
   std::vector<HWND> controls_ = std::vector<HWND>(kControlCount);  // by table index
   int dpi_ = 96;
   bool ready_ = false;  // events are ignored while the controls are being made
+  // A command is under way. It may wait (for its turn, for the importer) with the window kept
+  // painting and answering; a click or a drop that reaches it then is ignored, so that commands
+  // run one at a time and each to its end.
+  bool commandRunning_ = false;
+  void runCommand(void (Form1::*command)());
   Artwork artwork_;
   Win32ShellLinks shellLinks_;
   std::string settingFile_;  // the setting file last loaded or saved here; "" before any

@@ -49,9 +49,11 @@ TEST(DesktopShortcut, SavesThenLinksThisExeOnTheFileFromTheApplicationsFolder) {
       {"\"C:\\Program Files\\Quake\\quake.exe\" -game x", true, "C:\\Program Files\\Quake",
        "C:\\Program Files\\Quake\\quake.exe",
        "Applies Quake and starts C:\\Program Files\\Quake\\quake.exe"},
-      {"C:\\Gone\\game.exe", false, "C:\\Gone", kOwnExe,
+      // A missing program starts nothing, so nothing names a folder of its own.
+      {"C:\\Gone\\game.exe", false, "C:\\Morvane", kOwnExe,
        "Applies Quake and starts C:\\Gone\\game.exe"},
-      {"game.exe", true, "C:\\Morvane", kOwnExe, "Applies Quake and starts game.exe"},
+      // A bare name is searched for; the file found shows its icon.
+      {"game.exe", true, "C:\\Morvane", "game.exe", "Applies Quake and starts game.exe"},
       {"", false, "C:\\Morvane", kOwnExe, "Applies Quake"},
   };
   for (const auto& c : cases) {
@@ -175,7 +177,7 @@ TEST(DesktopShortcut, EachFailureShowsOneMessageSayingWhy) {
       {"made", false, "C:\\Desktop", "", ""},
       {"setting file not saved", true, "C:\\Desktop", "",
        "The desktop shortcut could not be made: the setting file C:\\Games\\quake.mvs could not "
-       "be saved."},
+       "be saved (Access is denied)."},
       {"no desktop", false, "", "",
        "The desktop shortcut could not be made: the system names no desktop folder."},
       {"shortcut not written", false, "C:\\Desktop",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordingHost.h"
 #include "driver_settings/RegistryPatch.h"
 #include "launch/RunApp.h"
@@ -15,7 +17,8 @@ std::vector<std::string> applyThen(std::vector<std::string> rest) {
   return all;
 }
 
-// The files that exist for the Run App cases, a planted C:\Program.exe among them.
+// The programs and folders that exist for the Run App cases, a planted C:\Program.exe among them;
+// "notepad" is found on the search path.
 void addFiles(RecordingHost& host) {
   host.existingFiles = {"C:\\Games\\Quake\\quake.exe",
                         "C:\\quake.exe",
@@ -23,50 +26,80 @@ void addFiles(RecordingHost& host) {
                         "C:\\Program.exe",
                         "C:\\Program Files\\My Game\\game.exe",
                         "\\game.exe",
+                        "notepad.exe",
                         "C:\\Morvane\\morvane.exe"};
+  host.existingFolders = {"C:",
+                          "C:\\Games",
+                          "C:\\Games\\Quake",
+                          "C:\\Program Files",
+                          "C:\\Program Files\\My Game",
+                          "C:\\Morvane"};
 }
 
-TEST(RunApp, AppliesThenStartsFromTheApplicationsDirectory) {
+TEST(RunApp, AppliesThenStartsTheProgramFoundFromItsDirectory) {
   const struct {
     const char* app;
     std::vector<std::string> after;
   } cases[] = {
       {"C:\\Games\\Quake\\quake.exe",
-       {"exists C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
+       {"folder C:\\Games\\Quake", "search C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
         "start normal C:\\Games\\Quake\\quake.exe"}},
       // A root folder is the root, not the drive's current folder.
-      {"C:\\quake.exe", {"exists C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe"}},
-      {"\\game.exe", {"exists \\game.exe", "cd \\", "start normal \\game.exe"}},
+      {"C:\\quake.exe",
+       {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe"}},
+      {"\\game.exe", {"search \\game.exe", "cd \\", "start normal \\game.exe"}},
       // Arguments holding a backslash leave the folder alone.
       {"C:\\Games\\q.exe -path D:\\x",
-       {"exists C:\\Games\\q.exe -path D:\\x", "exists C:\\Games\\q.exe -path",
-        "exists C:\\Games\\q.exe", "cd C:\\Games", "start normal C:\\Games\\q.exe -path D:\\x"}},
-      // The longest existing prefix wins over a planted C:\Program.exe, and starts quoted.
+       {"folder C:\\Games\\q.exe -path D:", "folder C:\\Games",
+        "search C:\\Games\\q.exe -path D:\\x", "search C:\\Games\\q.exe -path",
+        "search C:\\Games\\q.exe", "cd C:\\Games", "start normal C:\\Games\\q.exe -path D:\\x"}},
+      // The longest program found wins over a planted C:\Program.exe, and starts quoted.
       {"C:\\Program Files\\My Game\\game.exe -nosound",
-       {"exists C:\\Program Files\\My Game\\game.exe -nosound",
-        "exists C:\\Program Files\\My Game\\game.exe", "cd C:\\Program Files\\My Game",
+       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\game.exe -nosound",
+        "search C:\\Program Files\\My Game\\game.exe", "cd C:\\Program Files\\My Game",
         "start normal \"C:\\Program Files\\My Game\\game.exe\" -nosound"}},
       {"C:\\Program Files\\My Game\\game.exe",
-       {"exists C:\\Program Files\\My Game\\game.exe", "cd C:\\Program Files\\My Game",
-        "start normal \"C:\\Program Files\\My Game\\game.exe\""}},
-      // A quoted program part is taken as it is quoted, with no file looked for.
+       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\game.exe",
+        "cd C:\\Program Files\\My Game", "start normal \"C:\\Program Files\\My Game\\game.exe\""}},
+      // Named without ".exe", as Windows finds it.
+      {"C:\\Program Files\\My Game\\game -x",
+       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\game -x",
+        "search C:\\Program Files\\My Game\\game", "cd C:\\Program Files\\My Game",
+        "start normal \"C:\\Program Files\\My Game\\game\" -x"}},
+      {"notepad C:\\x.txt",
+       {"folder notepad C:", "search notepad C:\\x.txt", "search notepad",
+        "start normal notepad C:\\x.txt"}},
+      // A missing game, in its folder or with its folder: nothing runs in its place.
+      {"C:\\Program Files\\My Game\\gone.exe -x",
+       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\gone.exe -x",
+        "search C:\\Program Files\\My Game\\gone.exe",
+        "message The application could not be started:\n\nC:\\Program Files\\My Game\\gone.exe "
+        "-x\n\nThe system cannot find the file specified."}},
+      {"C:\\Program Files\\Gone Game\\gone.exe",
+       {"folder C:\\Program Files\\Gone Game", "folder C:\\Program Files",
+        "search C:\\Program Files\\Gone Game\\gone.exe", "search C:\\Program Files\\Gone",
+        "message The application could not be started:\n\nC:\\Program Files\\Gone "
+        "Game\\gone.exe\n\nThe system cannot find the file specified."}},
+      {"C:\\Games\\",
+       {"folder C:\\Games", "search C:\\Games\\",
+        "message The application could not be started:\n\nC:\\Games\\\n\nThe system cannot find "
+        "the file specified."}},
+      {"C:\\Games\\r.exe -path D:\\x",
+       {"folder C:\\Games\\r.exe -path D:", "folder C:\\Games",
+        "search C:\\Games\\r.exe -path D:\\x", "search C:\\Games\\r.exe -path",
+        "search C:\\Games\\r.exe",
+        "message The application could not be started:\n\nC:\\Games\\r.exe -path D:\\x\n\nThe "
+        "system cannot find the file specified."}},
+      // A quoted program part is taken as it is quoted, with nothing looked for.
       {"\"C:\\Program Files\\My Game\\game.exe\" -nosound",
        {"cd C:\\Program Files\\My Game",
         "start normal \"C:\\Program Files\\My Game\\game.exe\" -nosound"}},
       {"\"C:\\Program Files\\My Game\\game.exe",
        {"cd C:\\Program Files\\My Game", "start normal \"C:\\Program Files\\My Game\\game.exe"}},
-      // No prefix names a file: the text starts as it stands, from before its last backslash.
-      {"C:\\Games\\", {"exists C:\\Games\\", "cd C:\\Games", "start normal C:\\Games\\"}},
-      {"C:\\Games\\r.exe -path D:\\x",
-       {"exists C:\\Games\\r.exe -path D:\\x", "exists C:\\Games\\r.exe -path",
-        "exists C:\\Games\\r.exe",
-        "cd C:\\Games\\r.exe -path D:", "start normal C:\\Games\\r.exe -path D:\\x"}},
-      // No backslash: the current directory stays.
-      {"quake.exe -dedicated",
-       {"exists quake.exe -dedicated", "exists quake.exe", "start normal quake.exe -dedicated"}},
       // From the window, even Morvane itself with a setting file is the user's own choice.
       {"C:\\Morvane\\morvane.exe \"C:\\x.mvs\"",
-       {"exists C:\\Morvane\\morvane.exe \"C:\\x.mvs\"", "exists C:\\Morvane\\morvane.exe",
+       {"folder C:\\Morvane\\morvane.exe \"C:", "folder C:\\Morvane",
+        "search C:\\Morvane\\morvane.exe \"C:\\x.mvs\"", "search C:\\Morvane\\morvane.exe",
         "cd C:\\Morvane", "start normal C:\\Morvane\\morvane.exe \"C:\\x.mvs\""}},
       {"", {}},
   };
@@ -117,45 +150,62 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
     const char* commandLine;
     const char* app;  // line 11 of the file
     const char* readPath;
-    bool message;
+    bool unreadable;  // then only the message, and the end
     std::vector<std::string> after;
   } cases[] = {
       {"\"C:\\Program Files\\Morvane\\morvane.exe\" \"C:\\Games\\q.mvs\"",
        "C:\\Games\\Quake\\quake.exe",
        "C:\\Games\\q.mvs",
        false,
-       {"exists C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
-        "start normal C:\\Games\\Quake\\quake.exe", "end"}},
-      {"morvane.exe \"C:\\Games\\q.mvs\"", "", "C:\\Games\\q.mvs", false, {"end"}},
-      {"morvane.exe C:\\Games\\q.mvs", "C:\\x.exe", ":\\Games\\q.mv", true, {"end"}},
-      {"morvane.exe x", "C:\\x.exe", "", true, {"end"}},
+       {"folder C:\\Games\\Quake", "search C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
+        "start normal C:\\Games\\Quake\\quake.exe", "end 0"}},
+      {"morvane.exe \"C:\\Games\\q.mvs\"", "", "C:\\Games\\q.mvs", false, {"end 0"}},
+      // Unquoted, as Explorer passes a dropped file on Windows 9x: the path whole.
+      {"morvane.exe C:\\Games\\q.mvs  ",
+       "C:\\quake.exe",
+       "C:\\Games\\q.mvs",
+       false,
+       {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe", "end 0"}},
+      // A file that cannot be read changes nothing.
+      {"morvane.exe x", "C:\\x.exe", "x", true, {"end 1"}},
+      {"morvane.exe \"C:\\Games\\gone.mvs\"", "C:\\x.exe", "C:\\Games\\gone.mvs", true, {"end 1"}},
+      {"morvane.exe \"x", "C:\\x.exe", "", true, {"end 1"}},
       // Morvane itself with a setting file, however spelled, is not started again: each such
       // start would be one more hidden Morvane, importing and starting the next.
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Games\\q.mvs",
        false,
-       {"exists C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"", "exists C:\\Morvane\\morvane.exe",
-        "full C:\\Morvane\\morvane.exe", "own exe", "full C:\\Morvane\\morvane.exe", "end"}},
+       {"folder C:\\Morvane\\morvane.exe \"C:\\Games",
+        "folder C:\\Morvane\\morvane.exe \"C:", "folder C:\\Morvane",
+        "search C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"", "search C:\\Morvane\\morvane.exe",
+        "full C:\\Morvane\\morvane.exe", "own exe", "full C:\\Morvane\\morvane.exe", "end 0"}},
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "\"C:\\MORVANE~1\\MORVANE.EXE\" x",
        "C:\\Games\\q.mvs",
        false,
-       {"full C:\\MORVANE~1\\MORVANE.EXE", "own exe", "full C:\\Morvane\\morvane.exe", "end"}},
+       {"full C:\\MORVANE~1\\MORVANE.EXE", "own exe", "full C:\\Morvane\\morvane.exe", "end 0"}},
+      {"morvane.exe \"C:\\Games\\q.mvs\"",
+       "C:\\Morvane\\morvane -x",
+       "C:\\Games\\q.mvs",
+       false,
+       {"folder C:\\Morvane", "search C:\\Morvane\\morvane -x", "search C:\\Morvane\\morvane",
+        "full C:\\Morvane\\morvane.exe", "own exe", "full C:\\Morvane\\morvane.exe", "end 0"}},
       // Without an argument it would only show its window, and another exe is another program.
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Morvane\\morvane.exe",
        "C:\\Games\\q.mvs",
        false,
-       {"exists C:\\Morvane\\morvane.exe", "cd C:\\Morvane",
-        "start normal C:\\Morvane\\morvane.exe", "end"}},
+       {"folder C:\\Morvane", "search C:\\Morvane\\morvane.exe", "cd C:\\Morvane",
+        "start normal C:\\Morvane\\morvane.exe", "end 0"}},
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Games\\q.exe \"C:\\Games\\q.mvs\"",
        "C:\\Games\\q.mvs",
        false,
-       {"exists C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "exists C:\\Games\\q.exe",
+       {"folder C:\\Games\\q.exe \"C:\\Games", "folder C:\\Games\\q.exe \"C:", "folder C:\\Games",
+        "search C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "search C:\\Games\\q.exe",
         "full C:\\Games\\q.exe", "own exe", "full C:\\Morvane\\morvane.exe", "cd C:\\Games",
-        "start normal C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "end"}},
+        "start normal C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "end 0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.commandLine) + " starting " + c.app);
@@ -167,23 +217,115 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
     MemorySettings settings;
     Form_Load(settings, host);
     std::vector<std::string> want = {"commandLine", std::string("read ") + c.readPath};
-    if (c.message)
+    if (c.unreadable) {
       want.push_back("message This is not a valid Morvane Config File");
+      want.insert(want.end(), c.after.begin(), c.after.end());
+      EXPECT_EQ(host.calls, want);
+      EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 0u);
+      continue;
+    }
     for (const std::string& call : applyThen(c.after))
       want.push_back(call);
     EXPECT_EQ(host.calls, want);
-    // What Apply wrote is what was loaded: the file's values, or zeros for a missing file.
+    // What Apply wrote is what was loaded.
     MemorySettings expected;
-    if (!c.message) {
-      expected.setNumber(Field::doNotWaitAfter3DOps, 1);
-      expected.setNumber(Field::texPerspLevel, 3);
-      expected.setNumber(Field::quad2Linear, 128);
-      expected.setNumber(Field::subDivideBoost, 1);
-    } else {
-      expected.setNumber(Field::texPerspLevel, 0);
-    }
+    expected.setNumber(Field::doNotWaitAfter3DOps, 1);
+    expected.setNumber(Field::texPerspLevel, 3);
+    expected.setNumber(Field::quad2Linear, 128);
+    expected.setNumber(Field::subDivideBoost, 1);
     EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(expected));
-    EXPECT_EQ(settings.number(Field::quad2Linear), expected.number(Field::quad2Linear));
+  }
+}
+
+TEST(FormLoad, ATurnNotHadWritesAndStartsNothingHeadlessButTheWindowStillStarts) {
+  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                           "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\nC:\\quake.exe\r\n";
+  const std::vector<std::string> noTurn = {"GetWindowsDirectoryA 145", "lock 60000",
+                                           std::string("message ") + noTurnMessage};
+  RecordingHost host;
+  addFiles(host);
+  host.lockTimesOut = true;
+  host.commandLineText = "morvane.exe \"C:\\q.mvs\"";
+  host.files["C:\\q.mvs"] = file;
+  MemorySettings settings;
+  Form_Load(settings, host);
+  std::vector<std::string> want = {"commandLine", "read C:\\q.mvs"};
+  want.insert(want.end(), noTurn.begin(), noTurn.end());
+  want.push_back("end 2");
+  EXPECT_EQ(host.calls, want);
+  EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 0u);
+
+  // From the window the user has read the message and asked for the game all the same.
+  host.calls.clear();
+  Command6_Click(settings, host);
+  want = noTurn;
+  for (const char* call :
+       {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe"})
+    want.push_back(call);
+  EXPECT_EQ(host.calls, want);
+}
+
+TEST(FormLoad, EachFailureIsSaidAndEndsWithItsOwnCode) {
+  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                           "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\n";
+  const std::string notIn = notInRegistryMessage;
+  const struct {
+    const char* what;
+    const char* app;
+    bool importFails, startFails;
+    std::vector<std::string> messages;
+    int exitCode;
+    bool gameStarted;
+  } cases[] = {
+      {"everything happened", "C:\\quake.exe", false, false, {}, 0, true},
+      {"the values did not reach the registry: the game starts all the same",
+       "C:\\quake.exe",
+       true,
+       false,
+       {notIn},
+       3,
+       true},
+      {"the game is missing",
+       "C:\\Games\\gone.exe",
+       false,
+       false,
+       {"The application could not be started:\n\nC:\\Games\\gone.exe\n\n"
+        "The system cannot find the file specified."},
+       4,
+       false},
+      {"Windows cannot start it",
+       "C:\\quake.exe",
+       false,
+       true,
+       {"The application could not be started:\n\nC:\\quake.exe\n\nThe system cannot start it."},
+       4,
+       false},
+      {"both: each said, and the first one's code",
+       "C:\\Games\\gone.exe",
+       true,
+       false,
+       {notIn,
+        "The application could not be started:\n\nC:\\Games\\gone.exe\n\n"
+        "The system cannot find the file specified."},
+       3,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    addFiles(host);
+    host.importFails = c.importFails;
+    host.commandLineText = "morvane.exe \"C:\\q.mvs\"";
+    host.files["C:\\q.mvs"] = file + c.app + "\r\n";
+    MemorySettings settings;
+    host.startFails = c.startFails;  // the importer's start too: the registry check passes
+    Form_Load(settings, host);
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.exitCode, c.exitCode);
+    EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 1u);
+    const bool tried = std::find(host.calls.begin(), host.calls.end(),
+                                 std::string("start normal ") + c.app) != host.calls.end();
+    EXPECT_EQ(tried, c.gameStarted || c.startFails);
   }
 }
 

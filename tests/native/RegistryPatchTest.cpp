@@ -68,13 +68,27 @@ TEST(RegistryPatch, SlidersPrintedDecimalAndHex) {
   }
 }
 
-TEST(Apply, WritesThePatchStartsTheImporterHiddenWaitsAndPressesEnter) {
+TEST(Apply, WritesThePatchAndHasTheSystemsImporterTakeItAnsweredUntilItEnds) {
   RecordingHost host;
   MemorySettings settings;
   settings.setNumber(Field::pageFlipping, 1);
-  Command1_Click(settings, host);
+  settings.setNumber(Field::quad2Linear, 200);
+  EXPECT_EQ(Command1_Click(settings, host), Outcome::done);
   EXPECT_EQ(host.calls, kOrdinaryApplyCalls);
   EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(settings));
+  EXPECT_TRUE(host.messages.empty());
+  // What is read back is what the patch set, each value in its own form.
+  std::vector<std::string> asked;
+  for (const RegistryValue& value : host.registryAskedFor) {
+    asked.push_back(value.key + " " + value.name + " " +
+                    (value.isString ? "\"" + value.text + "\"" : std::to_string(value.number)));
+  }
+  const std::string atid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D ";
+  const std::string ddhal = "SOFTWARE\\ATI Technologies\\DDHAL ";
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       ddhal + "DoNotWaitAfter3DOps 0", ddhal + "PageFlipping 1",
+                       ddhal + "UseFastColorFill 0", atid3d + "u32TexPerspLevel \"10\"",
+                       atid3d + "u32Quad2Linear 200", atid3d + "u32SubDivide 0"}));
 
   // A second Apply leaves one file holding the second run's lines.
   settings.setNumber(Field::pageFlipping, 0);
@@ -83,75 +97,101 @@ TEST(Apply, WritesThePatchStartsTheImporterHiddenWaitsAndPressesEnter) {
   EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(settings));
 }
 
-TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
+TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeItAndIsSaidOnce) {
+  const std::string perUser = "C:\\Documents and Settings\\user\\WINDOWS";
+  const std::string notIn = std::string("message ") + notInRegistryMessage;
   const struct {
     const char* what;
     const char* windows;  // nullptr: the Windows directory cannot be found
-    bool unwritable, startFails, lockTimesOut, importerStays;
+    const char* system;   // the system's Windows directory; "" where there is no such call
+    bool unwritable, startFails, lockTimesOut, importerStays, importFails;
     std::vector<std::string> calls;
+    Outcome outcome;
   } cases[] = {
-      {"a Windows directory with blanks: the patch path is quoted",
-       "C:\\Documents and Settings\\user\\WINDOWS",
+      {"a per-user Windows directory: the patch there, quoted; the system's own importer",
+       perUser.c_str(),
+       "C:\\WINDOWS",
        false,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000",
-        "write C:\\Documents and Settings\\user\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\Documents and Settings\\user\\WINDOWS\\regedit.exe] regedit "
-        "\"C:\\Documents and Settings\\user\\WINDOWS\\scrap.reg\"",
-        "Sleep 500", "enter 100", "wait 100 3000", "unlock"}},
-      {"no Windows directory: both at the current drive's root",
+       false,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write " + perUser + "\\scrap.reg",
+        "system windows",
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit \"" + perUser + "\\scrap.reg\"",
+        "answer 100 10000", "registry check", "unlock"},
+       Outcome::done},
+      {"Windows 95 to NT 4: the importer of the one Windows directory",
+       "C:\\WIN95",
+       "",
+       false,
+       false,
+       false,
+       false,
+       false,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WIN95\\scrap.reg", "system windows",
+        "start hidden [C:\\WIN95\\regedit.exe] regedit C:\\WIN95\\scrap.reg", "answer 100 10000",
+        "registry check", "unlock"},
+       Outcome::done},
+      {"no Windows directory at all: both at the current drive's root",
        nullptr,
+       "",
        false,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write \\scrap.reg",
-        "start hidden [\\regedit.exe] regedit \\scrap.reg", "Sleep 500", "enter 100",
-        "wait 100 3000", "unlock"}},
-      {"patch not written: no importer on an older patch, no keystroke",
+       false,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write \\scrap.reg", "system windows",
+        "start hidden [\\regedit.exe] regedit \\scrap.reg", "answer 100 10000", "registry check",
+        "unlock"},
+       Outcome::done},
+      {"patch not written: no importer on an older patch, and the values are not in",
+       "C:\\WINDOWS",
        "C:\\WINDOWS",
        true,
        false,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "unlock"}},
-      {"importer not started: no keystroke",
+       true,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "registry check",
+        "unlock", notIn},
+       Outcome::notInRegistry},
+      {"importer not started: nothing to answer, and the values are not in",
+       "C:\\WINDOWS",
        "C:\\WINDOWS",
        false,
        true,
        false,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "unlock"}},
-      {"every step fails",
-       nullptr,
        true,
-       true,
-       true,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "system windows",
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "registry check",
+        "unlock", notIn},
+       Outcome::notInRegistry},
+      {"the importer answered but imported nothing",
+       "C:\\WINDOWS",
+       "C:\\WINDOWS",
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write \\scrap.reg", "Sleep 500"}},
-      {"the turn never comes: Apply goes on, and gives back no turn it did not get",
+       false,
+       false,
+       false,
+       true,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "system windows",
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg",
+        "answer 100 10000", "registry check", "unlock", notIn},
+       Outcome::notInRegistry},
+      {"the turn never comes: nothing written or started, and it is said",
+       "C:\\WINDOWS",
        "C:\\WINDOWS",
        false,
        false,
        true,
        false,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "enter 100", "wait 100 3000"}},
-      {"an importer that stays is let go after the bound",
-       "C:\\WINDOWS",
        false,
-       false,
-       false,
-       true,
-       {"GetWindowsDirectoryA 145", "lock 10000", "write C:\\WINDOWS\\scrap.reg",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "Sleep 500",
-        "enter 100", "wait 100 3000", "unlock"}},
+       {"GetWindowsDirectoryA 145", "lock 60000", std::string("message ") + noTurnMessage},
+       Outcome::noTurn},
+      {"an importer that stays is let go after the bound", "C:\\WINDOWS", "C:\\WINDOWS", false,
+       false, false, true, false, kOrdinaryApplyCalls, Outcome::done},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,13 +199,15 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeIt) {
     host.windowsDirectoryFails = c.windows == nullptr;
     if (c.windows)
       host.windowsDirectory = c.windows;
+    host.systemWindows = c.system;
     if (c.unwritable)
       host.unwritablePaths.insert(patchPath(c.windows ? c.windows : ""));
     host.startFails = c.startFails;
     host.lockTimesOut = c.lockTimesOut;
     host.importerKeepsRunning = c.importerStays;
+    host.importFails = c.importFails;
     MemorySettings settings;
-    Command1_Click(settings, host);
+    EXPECT_EQ(Command1_Click(settings, host), c.outcome);
     EXPECT_EQ(host.calls, c.calls);
   }
 }

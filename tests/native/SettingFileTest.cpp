@@ -34,7 +34,7 @@ void expectValues(const DriverSettings& s, const Values& want) {
 }
 
 // Reads `content` into settings that start from a distinct, non-initial state.
-MemorySettings readFrom(const std::string& content, RecordingHost& host) {
+MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* valid = nullptr) {
   MemorySettings settings;
   const int start[] = {1, 1, 1, 5, 99, 1};
   for (int i = 0; i < 6; ++i)
@@ -42,7 +42,9 @@ MemorySettings readFrom(const std::string& content, RecordingHost& host) {
   settings.setText(Field::settingName, "old name");
   settings.setText(Field::applicationPath, "old app");
   host.files[kPath] = content;
-  readSettingFile(kPath, settings, host);
+  const bool read = readSettingFile(kPath, settings, host);
+  if (valid)
+    *valid = read;
   return settings;
 }
 
@@ -136,8 +138,11 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingHost host;
-    const MemorySettings loaded = readFrom(c.content, host);
+    bool valid = false;
+    const MemorySettings loaded = readFrom(c.content, host, &valid);
     EXPECT_EQ(host.messages.size(), c.message ? 1u : 0u);
+    // Only a file with its header counts as read, however short.
+    EXPECT_EQ(valid, !c.message);
     expectValues(loaded, c.want);
   }
 }
@@ -146,7 +151,7 @@ TEST(SettingFile, MissingFileShowsTheMessageAndClearsEverything) {
   RecordingHost host;
   MemorySettings settings;
   settings.setNumber(Field::quad2Linear, 9);
-  readSettingFile("C:\\nowhere.mvs", settings, host);
+  EXPECT_FALSE(readSettingFile("C:\\nowhere.mvs", settings, host));
   ASSERT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
   expectValues(settings, {{0, 0, 0, 0, 0, 0}, "", ""});
 }
@@ -159,6 +164,7 @@ TEST(FileCommands, DialogInputsAndWhatIsDoneWithTheName) {
   Command3_Click(settings, host);
   ASSERT_EQ(host.files.count("C:\\saved"), 1u);  // no extension added
   EXPECT_EQ(host.files["C:\\saved"], writeSettingFile(settings));
+  EXPECT_TRUE(host.messages.empty());
 
   MemorySettings loaded;
   Command4_Click(loaded, host);
@@ -181,6 +187,18 @@ TEST(FileCommands, DialogInputsAndWhatIsDoneWithTheName) {
     EXPECT_EQ(host.dialogRequests[i].defaultExtension, "");
     EXPECT_EQ(host.dialogRequests[i].form, want[i].form);
   }
+}
+
+TEST(FileCommands, SaveThatFailsSaysWhereAndWhyAndLeavesTheOldFile) {
+  RecordingHost host;
+  MemorySettings settings;
+  host.files["C:\\kept.mvs"] = "old";
+  host.unwritablePaths.insert("C:\\kept.mvs");
+  host.dialogAnswers = {"C:\\kept.mvs"};
+  Command3_Click(settings, host);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"The setting file could not be saved:\n\n"
+                                                    "C:\\kept.mvs\n\nAccess is denied."});
+  EXPECT_EQ(host.files["C:\\kept.mvs"], "old");
 }
 
 TEST(FileCommands, CancelledDialogsChangeNothing) {

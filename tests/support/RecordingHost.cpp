@@ -7,12 +7,12 @@ namespace morvane {
 
 const std::vector<std::string> kOrdinaryApplyCalls = {
     "GetWindowsDirectoryA 145",
-    "lock 10000",
+    "lock 60000",
     "write C:\\WINDOWS\\scrap.reg",
+    "system windows",
     "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg",
-    "Sleep 500",
-    "enter 100",
-    "wait 100 3000",
+    "answer 100 10000",
+    "registry check",
     "unlock"};
 
 unsigned RecordingHost::GetWindowsDirectoryA(char* buffer, unsigned capacity) {
@@ -26,8 +26,9 @@ unsigned RecordingHost::GetWindowsDirectoryA(char* buffer, unsigned capacity) {
   return length;
 }
 
-void RecordingHost::Sleep(unsigned milliseconds) {
-  calls.push_back("Sleep " + std::to_string(milliseconds));
+std::string RecordingHost::systemWindowsDirectory() {
+  calls.push_back("system windows");
+  return systemWindows;
 }
 
 bool RecordingHost::startProgram(const std::string& application, const std::string& commandLine,
@@ -38,20 +39,17 @@ bool RecordingHost::startProgram(const std::string& application, const std::stri
   calls.push_back(call + commandLine);
   if (started)
     *started = startFails ? 0 : nextProcess;
-  if (startFails)
+  if (startFails) {
+    lastFailure = "The system cannot start it.";
     return false;
+  }
   ++nextProcess;
   return true;
 }
 
-bool RecordingHost::waitForProgram(ProcessId process, unsigned milliseconds) {
-  calls.push_back("wait " + std::to_string(process) + " " + std::to_string(milliseconds));
+bool RecordingHost::answerImporter(ProcessId process, unsigned milliseconds) {
+  calls.push_back("answer " + std::to_string(process) + " " + std::to_string(milliseconds));
   return !importerKeepsRunning;
-}
-
-bool RecordingHost::sendEnter(ProcessId process) {
-  calls.push_back("enter " + std::to_string(process));
-  return process != 0 && process == focusedProcess;
 }
 
 bool RecordingHost::lockApplies(unsigned milliseconds) {
@@ -61,6 +59,16 @@ bool RecordingHost::lockApplies(unsigned milliseconds) {
 
 void RecordingHost::unlockApplies() {
   calls.push_back("unlock");
+}
+
+bool RecordingHost::registryHolds(const std::vector<RegistryValue>& values) {
+  calls.push_back("registry check");
+  registryAskedFor = values;
+  return !importFails;
+}
+
+std::string RecordingHost::failureReason() {
+  return lastFailure;
 }
 
 bool RecordingHost::changeDirectory(const std::string& directory) {
@@ -88,14 +96,33 @@ std::string RecordingHost::commandLine() {
   return commandLineText;
 }
 
-void RecordingHost::endProcess() {
-  calls.push_back("end");
+void RecordingHost::endProcess(int code) {
+  calls.push_back("end " + std::to_string(code));
   ended = true;
+  exitCode = code;
+}
+
+std::string RecordingHost::findProgram(const std::string& name) {
+  calls.push_back("search " + name);
+  const std::size_t slash = name.rfind('\\');
+  const bool hasExtension =
+      name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+  for (const std::string& candidate : {name, hasExtension ? name : name + ".exe"}) {
+    if (files.count(candidate) != 0 || existingFiles.count(candidate) != 0)
+      return candidate;
+  }
+  lastFailure = "The system cannot find the file specified.";
+  return std::string();
 }
 
 bool RecordingHost::fileExists(const std::string& path) {
   calls.push_back("exists " + path);
   return files.count(path) != 0 || existingFiles.count(path) != 0;
+}
+
+bool RecordingHost::folderExists(const std::string& path) {
+  calls.push_back("folder " + path);
+  return existingFolders.count(path) != 0;
 }
 
 std::string RecordingHost::ownExePath() {
@@ -124,8 +151,10 @@ bool RecordingHost::readFile(const std::string& path, ByteSink& sink) {
 
 bool RecordingHost::writeFile(const std::string& path, const std::string& bytes) {
   calls.push_back("write " + path);
-  if (unwritablePaths.count(path) != 0)
+  if (unwritablePaths.count(path) != 0) {
+    lastFailure = "Access is denied.";
     return false;
+  }
   files[path] = bytes;
   return true;
 }

@@ -15,20 +15,23 @@ class RecordingHost : public Host {
   // What the host answers.
   std::string windowsDirectory = "C:\\WINDOWS";
   bool windowsDirectoryFails = false;
+  std::string systemWindows = "C:\\WINDOWS";    // "" as on Windows 95, 98, ME and NT 4
   std::string commandLineText = "morvane.exe";  // whole, program name first
   std::map<std::string, std::string> files;
   std::size_t readPiece = 4096;  // a read hands a file over in pieces of this size
   std::set<std::string> unwritablePaths;
   bool startFails = false;
   ProcessId nextProcess = 100;  // each start that succeeds takes the next id
-  // The process whose window has the keyboard focus when Enter is asked for.
-  ProcessId focusedProcess = 0;
-  std::set<std::string> existingFiles;  // beside the keys of `files`
+  // Programs by their full names, found as given or with ".exe" added to a name without one;
+  // beside the keys of `files`.
+  std::set<std::string> existingFiles;
+  std::set<std::string> existingFolders;
   std::string exePath = "C:\\Morvane\\morvane.exe";
   // Full paths for names that are not full already; any other name is its own full path.
   std::map<std::string, std::string> fullPaths;
   bool lockTimesOut = false;
   bool importerKeepsRunning = false;
+  bool importFails = false;  // the registry then holds none of the values asked about
   // Each file dialog takes the next answer; an exhausted list, or an empty answer, cancels.
   std::vector<std::string> dialogAnswers;
 
@@ -37,21 +40,27 @@ class RecordingHost : public Host {
   std::vector<FileDialogRequest> dialogRequests;
   std::vector<std::string> messages;
   bool ended = false;
+  int exitCode = -1;
+  std::vector<RegistryValue> registryAskedFor;  // by the last registryHolds
+  std::string lastFailure;  // the reason failureReason gives, set by the step that failed
 
   unsigned GetWindowsDirectoryA(char* buffer, unsigned capacity) override;
-  void Sleep(unsigned milliseconds) override;
+  std::string systemWindowsDirectory() override;
   bool startProgram(const std::string& application, const std::string& commandLine, WindowMode mode,
                     ProcessId* started) override;
-  bool waitForProgram(ProcessId process, unsigned milliseconds) override;
-  bool sendEnter(ProcessId process) override;
+  bool answerImporter(ProcessId process, unsigned milliseconds) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
+  bool registryHolds(const std::vector<RegistryValue>& values) override;
+  std::string failureReason() override;
   bool changeDirectory(const std::string& directory) override;
   void messageBox(const std::string& text) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;
   std::string commandLine() override;
-  void endProcess() override;
+  void endProcess(int exitCode) override;
+  std::string findProgram(const std::string& name) override;
   bool fileExists(const std::string& path) override;
+  bool folderExists(const std::string& path) override;
   std::string ownExePath() override;
   std::string fullPath(const std::string& path) override;
   bool readFile(const std::string& path, ByteSink& sink) override;
@@ -59,8 +68,8 @@ class RecordingHost : public Host {
 };
 
 // What an ordinary Apply asks of a RecordingHost with its default answers, in order: the turn
-// is taken before the patch is written, the importer is started by its full path, gets its Enter
-// after the wait, and the turn is given back once the importer has ended.
+// is taken before the patch is written, the importer is started by its full path from the
+// system's Windows directory and answered until it ends, and the turn is given back then.
 extern const std::vector<std::string> kOrdinaryApplyCalls;
 
 }  // namespace morvane

@@ -43,9 +43,6 @@ const char* const kNumbers = "1\r\n0\r\n2\r\n3\r\n128\r\n1\r\n";
 const char* const kAppliedValues =
     "u32SubDivide=dword:15\nu32TexPerspLevel=sz:3\nu32Quad2Linear=dword:128\n"
     "DoNotWaitAfter3DOps=dword:1\nPageFlipping=dword:0\nUseFastColorFill=dword:0\n";
-const char* const kZeroValues =
-    "u32SubDivide=dword:0\nu32TexPerspLevel=sz:0\nu32Quad2Linear=dword:0\n"
-    "DoNotWaitAfter3DOps=dword:0\nPageFlipping=dword:0\nUseFastColorFill=dword:0\n";
 
 class CommandLine : public ::testing::Test {
  protected:
@@ -67,7 +64,7 @@ class CommandLine : public ::testing::Test {
 
   // Runs morvane.exe with `arguments`; presses OK on the invalid-file message if it comes up.
   void run(const std::string& arguments, int* messagesSeen = nullptr,
-           std::string* messageText = nullptr) {
+           std::string* messageText = nullptr, DWORD* exitCode = nullptr) {
     int seen = 0;
     auto pressOk = [&](DWORD pid) {
       HWND box = findWindowOf(pid, "#32770", "Morvane");
@@ -79,7 +76,7 @@ class CommandLine : public ::testing::Test {
       ++seen;
       SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     };
-    ASSERT_TRUE(runToEnd(morvane() + " " + arguments, 30000, pressOk))
+    ASSERT_TRUE(runToEnd(morvane() + " " + arguments, 30000, pressOk, nullptr, nullptr, exitCode))
         << "morvane.exe did not end by itself";
     if (messagesSeen)
       *messagesSeen = seen;
@@ -119,30 +116,60 @@ TEST_F(CommandLine, EmptyApplicationLineAppliesAndStartsNothing) {
   EXPECT_EQ(readFileBytes(probeOut_), "<missing>");
 }
 
-TEST_F(CommandLine, ApplicationWithoutBackslashStillEnds) {
-  ASSERT_TRUE(
-      writeFileBytes(kRoot + "\\bare.mvs", settingFile(kHeader, kNumbers, "no-such-program -x")));
-  run("\"" + kRoot + "\\bare.mvs\"");
-  expectRegistry(kAppliedValues);
+TEST_F(CommandLine, MissingGameIsSaidAndEndsWithItsCodeTheValuesApplied) {
+  const char* const games[] = {"no-such-program -x", "C:\\morvane e2e\\moved\\game.exe -x"};
+  for (const char* game : games) {
+    SCOPED_TRACE(game);
+    deleteDriverKeys();
+    ASSERT_TRUE(writeFileBytes(kRoot + "\\bare.mvs", settingFile(kHeader, kNumbers, game)));
+    int messages = 0;
+    std::string text;
+    DWORD code = 0;
+    run("\"" + kRoot + "\\bare.mvs\"", &messages, &text, &code);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(text.rfind(std::string("The application could not be started:\n\n") + game, 0), 0u)
+        << text;
+    EXPECT_EQ(code, 4u);
+    expectRegistry(kAppliedValues);
+  }
 }
 
-TEST_F(CommandLine, WrongHeaderShowsTheMessageAndAppliesAllTheSame) {
+TEST_F(CommandLine, UnreadableSettingFileShowsTheMessageAndLeavesTheRegistryAlone) {
+  const struct {
+    const char* what;
+    const char* arguments;
+  } cases[] = {
+      {"a missing file", "\"C:\\morvane e2e\\gone.mvs\""},
+      {"a header in other letter case", "\"C:\\morvane e2e\\case.mvs\""},
+  };
   ASSERT_TRUE(writeFileBytes(kRoot + "\\case.mvs",
                              settingFile("morvane config file - halvorsk", kNumbers, "")));
-  int messages = 0;
-  std::string text;
-  run("\"" + kRoot + "\\case.mvs\"", &messages, &text);
-  EXPECT_EQ(messages, 1);
-  EXPECT_EQ(text, "This is not a valid Morvane Config File");
-  expectRegistry(kAppliedValues);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int messages = 0;
+    std::string text;
+    DWORD code = 0;
+    run(c.arguments, &messages, &text, &code);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(text, "This is not a valid Morvane Config File");
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(readFileBytes(scrap()), "<missing>");
+    Sleep(500);  // an importer, had one been started, would have imported by now
+    EXPECT_EQ(driverValues(),
+              "u32SubDivide=<missing>\nu32TexPerspLevel=<missing>\n"
+              "u32Quad2Linear=<missing>\nDoNotWaitAfter3DOps=<missing>\n"
+              "PageFlipping=<missing>\nUseFastColorFill=<missing>\n");
+  }
 }
 
-TEST_F(CommandLine, UnquotedPathLosesItsEndsAndAppliesZeros) {
+TEST_F(CommandLine, UnquotedPathIsReadWholeAndApplied) {
   ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile(kHeader, kNumbers, "")));
-  int messages = 0;
-  run(kRoot.substr(0, 2) + "\\quake.mvs", &messages);  // no blanks, no quotes
-  EXPECT_EQ(messages, 1);
-  expectRegistry(kZeroValues);
+  int messages = -1;
+  DWORD code = 99;
+  run(kRoot + "\\quake.mvs", &messages, nullptr, &code);  // a blank inside, and no quotes
+  EXPECT_EQ(messages, 0);
+  EXPECT_EQ(code, 0u);
+  expectRegistry(kAppliedValues);
 }
 
 // A file of `size` bytes that starts with `start`, the rest a hole that takes no disk space.

@@ -71,7 +71,9 @@ class StartedPrograms : public ::testing::Test {
            const char* currentDirectory = nullptr) {
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, content));
-    ASSERT_TRUE(runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, {}, nullptr, currentDirectory))
+    auto answer = [&](DWORD pid) { answerMessage(pid, messages_); };
+    ASSERT_TRUE(
+        runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, answer, nullptr, currentDirectory))
         << "morvane.exe did not end by itself";
   }
 
@@ -98,6 +100,7 @@ class StartedPrograms : public ::testing::Test {
 
   std::string log_;
   std::vector<std::string> planted_;
+  std::vector<std::string> messages_;  // Morvane's, answered with OK
 };
 
 TEST_F(StartedPrograms, PlantedRegeditBesideMorvaneOrInTheCurrentFolderNeverRuns) {
@@ -132,12 +135,10 @@ class PerUserWindowsHost : public morvane::Win32Host {
   std::string directory_;
 };
 
-TEST_F(StartedPrograms, WindowsDirectoryWithBlanksImportsTheWholePatchPath) {
+TEST_F(StartedPrograms, PerUserWindowsDirectoryWithoutRegeditImportsThroughTheSystemOne) {
+  // Terminal Server's per-user Windows directory: blanks in its path, and no regedit.exe.
   const std::string windows = kRoot + "\\Documents and Settings";
   CreateDirectoryA(windows.c_str(), nullptr);
-  ASSERT_TRUE(CopyFileA((windowsDirectory() + "\\regedit.exe").c_str(),
-                        (windows + "\\regedit.exe").c_str(), FALSE));
-  planted_.push_back(windows + "\\regedit.exe");
   planted_.push_back(windows + "\\scrap.reg");
   PerUserWindowsHost host(windows);
   morvane::MemorySettings settings;
@@ -148,16 +149,22 @@ TEST_F(StartedPrograms, WindowsDirectoryWithBlanksImportsTheWholePatchPath) {
       "DoNotWaitAfter3DOps=dword:0\nPageFlipping=dword:1\nUseFastColorFill=dword:0\n";
   waitFor([&] { return driverValues() == want; }, 10000);
   EXPECT_EQ(driverValues(), want);
+  EXPECT_NE(readFileBytes(windows + "\\scrap.reg"), "<missing>");
   endProcessesNamed("regedit.exe");  // one that was handed a broken path may wait on a message
 }
 
-TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramFromItsFolder) {
+TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramOrNothing) {
   const struct {
     std::string app;
-    std::string arguments;
+    std::string commandLine;  // as the game sees it; "" when nothing may start
   } cases[] = {
-      {kGameDir + "\\game.exe -nosound", " -nosound"},
-      {"\"" + kGameDir + "\\game.exe\" -path C:\\mods\\x", " -path C:\\mods\\x"},
+      {kGameDir + "\\game.exe -nosound", "\"" + kGameDir + "\\game.exe\" -nosound"},
+      {"\"" + kGameDir + "\\game.exe\" -path C:\\mods\\x",
+       "\"" + kGameDir + "\\game.exe\" -path C:\\mods\\x"},
+      // Named without ".exe", as Windows finds it.
+      {kGameDir + "\\game -x", "\"" + kGameDir + "\\game\" -x"},
+      // The game is not there: C:\Program.exe must not run in its place.
+      {kGameDir + "\\gone.exe -x", ""},
   };
   CreateDirectoryA(kGameDir.c_str(), nullptr);
   plant(kGameDir + "\\game.exe");
@@ -165,10 +172,17 @@ TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramFromItsFolder) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.app);
     DeleteFileA(log_.c_str());
+    messages_.clear();
     run(settingFile(3, c.app));
+    // A missing game is said, and only then.
+    EXPECT_EQ(messages_.size(), c.commandLine.empty() ? 1u : 0u);
+    if (c.commandLine.empty()) {
+      Sleep(1500);  // a program, had one been started, would have logged by now
+      EXPECT_EQ(logLines(), std::vector<std::string>{});
+      continue;
+    }
     waitFor([&] { return !logLines().empty(); }, 10000);
-    const std::string started =
-        kGameDir + "\\game.exe|" + kGameDir + "|\"" + kGameDir + "\\game.exe\"" + c.arguments;
+    const std::string started = kGameDir + "\\game.exe|" + kGameDir + "|" + c.commandLine;
     EXPECT_EQ(logLines(), std::vector<std::string>{"game.exe ran " + started});
   }
 }
@@ -192,14 +206,38 @@ TEST_F(StartedPrograms, HeaderOnlyFileStartsNothing) {
   EXPECT_EQ(linesOf("regedit.exe").size(), 1u);
 }
 
-TEST_F(StartedPrograms, EnterReachesTheImportersQuestionExactlyOnce) {
-  importerActs("dialog");
-  run(settingFile(3, ""));
-  waitFor([&] { return logLines().size() >= 3; }, 10000);
-  const std::vector<std::string> lines = linesOf("regedit.exe");
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
-            (std::vector<std::string>{"enter", "enters 1"}));
+TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEndsWithThem) {
+  const struct {
+    const char* how;
+    std::vector<std::string> lines;  // what the importer logs after its start, its end aside
+  } cases[] = {
+      {"late", {"read 3", "imported 3"}},                  // its question comes only after 1.5 s
+      {"confirm", {"read 3", "imported 3", "confirmed"}},  // a second box, as XP shows
+  };
+  plant(kRoot + "\\game.exe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    DeleteFileA(log_.c_str());
+    deleteDriverKeys();
+    importerActs(c.how);
+    const std::string file = kRoot + "\\started.mvs";
+    ASSERT_TRUE(writeFileBytes(file, settingFile(3, kRoot + "\\game.exe")));
+    DWORD code = 99, endedAt = 0;
+    ASSERT_TRUE(runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, {}, nullptr,
+                         nullptr, &code, &endedAt));
+    EXPECT_EQ(code, 0u);
+    waitFor([&] { return linesOf("game.exe").size() == 1; }, 10000);
+    std::vector<std::string> importer = linesOf("regedit.exe");
+    ASSERT_GE(importer.size(), 2u) << ::testing::PrintToString(logLines());
+    const std::string last = importer.back();
+    ASSERT_TRUE(startsWith(last, "ended ")) << last;
+    // Morvane ended soon after its importer, and only then started the game.
+    EXPECT_LT(endedAt - std::stoul(last.substr(6)), 1000u);
+    EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
+    EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
+        << ::testing::PrintToString(logLines());
+    EXPECT_EQ(driverValues(), appliedValues(3));
+  }
 }
 
 TEST_F(StartedPrograms, ForeignFocusedWindowGetsNoEnter) {
@@ -230,10 +268,11 @@ TEST_F(StartedPrograms, ForeignFocusedWindowGetsNoEnter) {
             std::vector<std::string>{"enters 0"});
 }
 
-TEST_F(StartedPrograms, TwoMorvanesAtOnceEachImportTheirOwnPatchBeforeTheirGame) {
-  importerActs("import");
+TEST_F(StartedPrograms, SixMorvanesAtOnceEachImportTheirOwnPatchBeforeTheirGame) {
+  // A slow importer: each import takes about three seconds, so the last copy waits for five.
+  importerActs("slow");
   plant(kRoot + "\\game.exe");
-  const int levels[] = {3, 7};
+  const int levels[] = {1, 2, 3, 4, 5, 6};
   std::vector<HANDLE> runs;
   for (int level : levels) {
     const std::string file = kRoot + "\\level" + std::to_string(level) + ".mvs";
@@ -249,13 +288,16 @@ TEST_F(StartedPrograms, TwoMorvanesAtOnceEachImportTheirOwnPatchBeforeTheirGame)
     runs.push_back(process.hProcess);
   }
   for (HANDLE started : runs) {
-    EXPECT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(started, 90000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(started, &code);
+    EXPECT_EQ(code, 0u) << "a copy that did not get its turn";
     CloseHandle(started);
   }
-  waitFor([&] { return linesOf("game.exe").size() == 2; }, 10000);
+  waitFor([&] { return linesOf("game.exe").size() == 6; }, 10000);
 
-  // The two imports did not overlap, each read a patch of its own, and each game started after
-  // its own values were in.
+  // The imports did not overlap, each read a patch of its own whole, and each game started
+  // after its own values were in.
   std::vector<std::string> lines, imports;
   waitFor(
       [&] {
@@ -265,15 +307,20 @@ TEST_F(StartedPrograms, TwoMorvanesAtOnceEachImportTheirOwnPatchBeforeTheirGame)
           if (startsWith(line, "regedit.exe read ") || startsWith(line, "regedit.exe imported "))
             imports.push_back(line.substr(12));
         }
-        return imports.size() >= 4;
+        return imports.size() >= 12;
       },
       10000);
-  ASSERT_EQ(imports.size(), 4u) << ::testing::PrintToString(lines);
-  EXPECT_EQ(imports[0], "read " + imports[0].substr(5));
-  EXPECT_EQ(imports[1], "imported " + imports[0].substr(5));
-  EXPECT_EQ(imports[2], "read " + imports[2].substr(5));
-  EXPECT_EQ(imports[3], "imported " + imports[2].substr(5));
-  EXPECT_NE(imports[0], imports[2]) << ::testing::PrintToString(lines);
+  ASSERT_EQ(imports.size(), 12u) << ::testing::PrintToString(lines);
+  std::vector<std::string> levelsRead;
+  for (std::size_t i = 0; i < imports.size(); i += 2) {
+    const std::string level = imports[i].substr(5);
+    EXPECT_EQ(imports[i], "read " + level);
+    EXPECT_EQ(imports[i + 1], "imported " + level);
+    levelsRead.push_back(level);
+  }
+  std::sort(levelsRead.begin(), levelsRead.end());
+  EXPECT_EQ(levelsRead, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}))
+      << ::testing::PrintToString(lines);
   for (int level : levels) {
     SCOPED_TRACE(level);
     const std::string value = std::to_string(level);
@@ -287,7 +334,7 @@ TEST_F(StartedPrograms, TwoMorvanesAtOnceEachImportTheirOwnPatchBeforeTheirGame)
     ASSERT_NE(game, lines.end());
     EXPECT_LT(imported - lines.begin(), game - lines.begin());
   }
-  EXPECT_EQ(driverValues(), appliedValues(std::stoi(imports[2].substr(5))));
+  EXPECT_EQ(driverValues(), appliedValues(std::stoi(imports.back().substr(9))));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "LinkFiles.h"
 #include "RecordingHost.h"
 #include "WineTestSupport.h"
+#include "driver_settings/Apply.h"
 #include "host/Compat_win.h"
 #include "host/Host_win.h"
 #include "setting_files/SettingFile.h"
@@ -510,10 +513,17 @@ TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   CoUninitialize();
 }
 
-// The real host, counting what it is asked to start.
+// The real host, counting what it is asked to start; its save dialog answers `saveAs` when set.
 class CountingHost : public Win32Host {
  public:
   std::atomic<int> imports{0};
+  std::string saveAs;
+  bool fileDialog(const FileDialogRequest& request, std::string& chosen) override {
+    if (saveAs.empty() || request.form != DialogForm::save)
+      return Win32Host::fileDialog(request, chosen);
+    chosen = saveAs;
+    return true;
+  }
   bool startProgram(const std::string& application, const std::string& commandLine, WindowMode mode,
                     ProcessId* started) override {
     if (commandLine.rfind("regedit ", 0) == 0)
@@ -532,6 +542,59 @@ class RealHostWindow : public FormWith<CountingHost> {
     FormWith::SetUp();
     morvane_test::deleteDriverKeys();
   }
+};
+
+// Joins a thread that may be asking this one's windows for their text meanwhile, answering it.
+void joinAnswering(std::thread& thread, const std::atomic<bool>& finished) {
+  MSG message;
+  while (!finished) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&message);
+    Sleep(10);
+  }
+  thread.join();
+}
+
+// Answers every message box of this process with OK from a thread of its own, as the user
+// would, and keeps their texts.
+class MessageAnswerer {
+ public:
+  MessageAnswerer()
+      : thread_([this] {
+          while (!stop_) {
+            std::vector<std::string> texts;
+            if (!morvane_test::answerMessage(GetCurrentProcessId(), texts)) {
+              Sleep(50);
+              continue;
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            seen_.insert(seen_.end(), texts.begin(), texts.end());
+          }
+          finished_ = true;
+        }) {}
+  ~MessageAnswerer() { stop(); }
+  MessageAnswerer(const MessageAnswerer&) = delete;
+  MessageAnswerer& operator=(const MessageAnswerer&) = delete;
+  // The texts answered since the last call.
+  std::vector<std::string> take() {
+    Sleep(200);  // a box that is just coming up
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> texts;
+    texts.swap(seen_);
+    return texts;
+  }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable())
+      joinAnswering(thread_, finished_);
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
+  std::mutex mutex_;
+  std::vector<std::string> seen_;
+  std::thread thread_;
 };
 
 TEST_F(RealHostWindow, EnterOnApplyReachesTheRegistryExactlyOnce) {
@@ -583,6 +646,113 @@ TEST_F(RealHostWindowWithoutNewerFunctions, ApplyAndRunAppFromTheWindow) {
   EXPECT_TRUE(waitFor([&] { return readFileBytes(out) != "<missing>"; }, 10000))
       << "Run App did not start the application";
   DeleteFileA(out.c_str());
+}
+
+TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyReturnsAtTheBound) {
+  ASSERT_TRUE(morvane_test::useStandInImporter());
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", "forever");
+  // Another thread does what Windows and an impatient user do meanwhile: asks the window whether
+  // it responds, and clicks Apply and Run App again.
+  std::atomic<bool> applying{true};
+  DWORD slowest = 0;
+  int unanswered = 0;
+  std::vector<std::string> messages;
+  std::atomic<bool> watched{false};
+  DWORD saidAt = 0;
+  const DWORD clicked = GetTickCount();
+  std::thread watcher([&] {
+    const DWORD start = GetTickCount();
+    while (applying) {
+      if (saidAt == 0 && morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", "Morvane"))
+        saidAt = GetTickCount();
+      morvane_test::answerMessage(GetCurrentProcessId(), messages);
+      const DWORD asked = GetTickCount();
+      DWORD_PTR ignored = 0;
+      if (!SendMessageTimeoutA(form_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored))
+        ++unanswered;
+      slowest = std::max(slowest, GetTickCount() - asked);
+      if (GetTickCount() - start > 2000 && GetTickCount() - start < 2200) {
+        SendMessageTimeoutA(c(Ctl::Command1), BM_CLICK, 0, 0, SMTO_NORMAL, 1000, &ignored);
+        PostMessageA(c(Ctl::Command6), BM_CLICK, 0, 0);
+      }
+      Sleep(100);
+    }
+    watched = true;
+  });
+  click(Ctl::Command1);
+  applying = false;
+  joinAnswering(watcher, watched);
+  // The importer was let go at its bound, and then the values it never imported were reported.
+  const DWORD took = saidAt - clicked;
+  morvane_test::endProcessesNamed("regedit.exe");
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
+  EXPECT_TRUE(morvane_test::useRealImporter());
+  EXPECT_GE(took, 10000u);
+  EXPECT_LT(took, 11500u);
+  EXPECT_EQ(unanswered, 0);
+  EXPECT_LT(slowest, 1000u);
+  EXPECT_EQ(host_.imports.load(), 1);  // the clicks made meanwhile started nothing
+  pump(form_, 300);
+  EXPECT_EQ(host_.imports.load(), 1);
+  EXPECT_EQ(messages, std::vector<std::string>{notInRegistryMessage});
+}
+
+TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothing) {
+  MessageAnswerer user;
+  const std::string bin = morvane_test::binDir();
+  const std::string probeOut = bin + "probe out.txt";
+  SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut.c_str());
+  DeleteFileA(probeOut.c_str());
+
+  // The ordinary Save, Apply and Run App.
+  host_.saveAs = bin + "saved ok.mvs";
+  DeleteFileA(host_.saveAs.c_str());
+  click(Ctl::Check2);
+  click(Ctl::Command3);
+  EXPECT_NE(readFileBytes(host_.saveAs), "<missing>");
+  click(Ctl::Command1);
+  EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
+  SetWindowTextA(c(Ctl::Text1), (bin + "probe.exe").c_str());
+  click(Ctl::Command6);
+  EXPECT_TRUE(waitFor([&] { return readFileBytes(probeOut) != "<missing>"; }, 10000));
+  EXPECT_EQ(user.take(), std::vector<std::string>{});
+  DeleteFileA(host_.saveAs.c_str());
+
+  // Save over a read-only file: said once, with where and why; the file as it was.
+  host_.saveAs = bin + "read only.mvs";
+  SetFileAttributesA(host_.saveAs.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(morvane_test::writeFileBytes(host_.saveAs, "kept"));
+  SetFileAttributesA(host_.saveAs.c_str(), FILE_ATTRIBUTE_READONLY);
+  click(Ctl::Command3);
+  std::vector<std::string> said = user.take();
+  ASSERT_EQ(said.size(), 1u);
+  const std::string start = "The setting file could not be saved:\n\n" + host_.saveAs + "\n\n";
+  EXPECT_EQ(said[0].substr(0, start.size()), start);
+  EXPECT_GT(said[0].size(), start.size()) << "no reason given";
+  EXPECT_EQ(readFileBytes(host_.saveAs), "kept");
+  SetFileAttributesA(host_.saveAs.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(host_.saveAs.c_str());
+
+  // An importer that answers and imports nothing: said once; the registry as it was.
+  ASSERT_TRUE(morvane_test::useStandInImporter());
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", "dialog");
+  click(Ctl::Check2);
+  click(Ctl::Command1);
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
+  EXPECT_EQ(user.take(), std::vector<std::string>{notInRegistryMessage});
+  EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
+  ASSERT_TRUE(morvane_test::useRealImporter());
+
+  // Run App on a program that is not there: said once, after an Apply that worked.
+  const std::string moved = bin + "moved\\game.exe";
+  SetWindowTextA(c(Ctl::Text1), moved.c_str());
+  click(Ctl::Command6);
+  said = user.take();
+  ASSERT_EQ(said.size(), 1u);
+  const std::string head = "The application could not be started:\n\n" + moved + "\n\n";
+  EXPECT_EQ(said[0].substr(0, head.size()), head);
+  EXPECT_GT(said[0].size(), head.size()) << "no reason given";
+  EXPECT_EQ(host_.imports.load(), 4);
 }
 
 TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {

@@ -45,7 +45,7 @@ std::string windowsDirectory() {
 
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD)>& whileRunning, DWORD* processIdOut,
-              const char* currentDirectory) {
+              const char* currentDirectory, DWORD* exitCodeOut, DWORD* endedAtOut) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -62,6 +62,8 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   while (GetTickCount() - start < timeoutMs) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
       ended = true;
+      if (endedAtOut)
+        *endedAtOut = GetTickCount();
       break;
     }
     if (whileRunning)
@@ -69,6 +71,8 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   }
   if (!ended)
     TerminateProcess(process.hProcess, 99);
+  if (exitCodeOut && !GetExitCodeProcess(process.hProcess, exitCodeOut))
+    *exitCodeOut = 99;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ended;
@@ -232,6 +236,19 @@ std::string dialogMessage(HWND dialog) {
   std::string text;
   EnumChildWindows(dialog, longestStatic, reinterpret_cast<LPARAM>(&text));
   return text;
+}
+
+bool answerMessage(DWORD processId, std::vector<std::string>& texts) {
+  HWND box = findWindowOf(processId, "#32770", "Morvane");
+  // Up and filled in, not merely being created.
+  if (!box || !IsWindowVisible(box) || dialogMessage(box).empty())
+    return false;
+  texts.push_back(dialogMessage(box));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 2000, &ignored);
+  // The box may take a moment to go; the same one must not be counted twice.
+  waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
+  return true;
 }
 
 }  // namespace morvane_test

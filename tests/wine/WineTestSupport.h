@@ -19,10 +19,12 @@ std::string windowsDirectory();
 
 // Starts `commandLine` exactly as given, from `currentDirectory` when one is given. Calls
 // `whileRunning` every 50 ms until the process ends; returns false if it has not ended after
-// `timeoutMs` (it is then killed).
+// `timeoutMs` (it is then killed). Its exit code goes to `exitCodeOut`, and the tick count at
+// which its end was seen to `endedAtOut`.
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD processId)>& whileRunning = {},
-              DWORD* processIdOut = nullptr, const char* currentDirectory = nullptr);
+              DWORD* processIdOut = nullptr, const char* currentDirectory = nullptr,
+              DWORD* exitCodeOut = nullptr, DWORD* endedAtOut = nullptr);
 
 // The ids of the running processes whose exe has this file name (letter case aside), and a
 // way to end them all (processes of this test prefix only: Wine keeps each prefix apart).
@@ -46,5 +48,9 @@ HWND findWindowOf(DWORD processId, const char* className, const char* caption);
 
 // The text of a dialog's static control that holds a message, or "" when none.
 std::string dialogMessage(HWND dialog);
+
+// Presses OK on Morvane's message box when the given process shows one, up and filled in, and
+// adds its text to `texts`; false when none is up.
+bool answerMessage(DWORD processId, std::vector<std::string>& texts);
 
 }  // namespace morvane_test

@@ -3,12 +3,19 @@
 // appends what happens to it to the file named by MORVANE_STANDIN_LOG, one line at a time, each
 // line led by the copy's own file name:
 //   "<name> ran <full exe path>|<current folder>|<command line>"   first, always
-// Named regedit.exe, it acts as MORVANE_STANDIN_IMPORTER says:
-//   "dialog"  asks a question with a default button (see below), as Windows' editor does
-//   "import"  reads the patch named on its command line, logs "<name> read <perspective level>",
-//             has the original editor (regedit-original.exe beside it) import it, and logs
-//             "<name> imported <level>"
+// Named regedit.exe, it acts as MORVANE_STANDIN_IMPORTER says, as registry editors on slower or
+// later systems do:
+//   "dialog"   asks a question with a default button (see below) and imports nothing
+//   "import"   reads the patch named on its command line 300 ms after its start, logs
+//              "<name> read <perspective level>", has the original editor (regedit-original.exe
+//              beside it) import it, and logs "<name> imported <level>"
+//   "slow"     the same, reading the patch only after 2.8 s
+//   "late"     asks its question only after 1.5 s, and imports when it is answered
+//   "confirm"  asks at once, imports when answered, then confirms in a second box, logging
+//              "<name> confirmed" when that one is answered too
+//   "forever"  never ends
 //   anything else: nothing more.
+// Each of these logs "<name> ended <tick count>" as it ends.
 // Any copy whose first argument is "dialog" asks the question too, for the milliseconds given as
 // its second argument: a message box in front with a default button, then a second one for a
 // short while to catch a second Enter; logs "<name> enter" for each pressed and "<name> enters N".
@@ -48,18 +55,24 @@ void logLine(const std::string& text) {
 }
 
 const char* const kQuestion = "Stand-in question";
+const char* const kConfirmation = "Stand-in confirmation";
+
+// The caption of the box that the running timer gives up on.
+const char* waitingBox = kQuestion;
 
 VOID CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) {
-  HWND box = FindWindowA("#32770", kQuestion);
+  HWND box = FindWindowA("#32770", waitingBox);
   DWORD owner = 0;
   if (box && GetWindowThreadProcessId(box, &owner) && owner == GetCurrentProcessId())
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
 }
 
-bool askOnce(unsigned milliseconds) {
+// A box in front with a default button, taken down after `milliseconds` when nobody answers.
+bool askOnce(unsigned milliseconds, const char* caption = kQuestion, const char* text = "Go on?") {
+  waitingBox = caption;
   const UINT_PTR timer = SetTimer(nullptr, 0, milliseconds, giveUp);
   const int answer =
-      MessageBoxA(nullptr, "Go on?", kQuestion, MB_OKCANCEL | MB_SETFOREGROUND | MB_TOPMOST);
+      MessageBoxA(nullptr, text, caption, MB_OKCANCEL | MB_SETFOREGROUND | MB_TOPMOST);
   KillTimer(nullptr, timer);
   return answer == IDOK;
 }
@@ -91,13 +104,13 @@ std::string readAll(const std::string& path) {
   return bytes;
 }
 
-void importThroughOriginal(const std::string& commandLine) {
+void importThroughOriginal(const std::string& commandLine, DWORD delayMs) {
   // "regedit <patch>", the patch perhaps quoted.
   std::string patch = commandLine.substr(commandLine.find(' ') + 1);
   if (patch.size() >= 2 && patch.front() == '"')
     patch = patch.substr(1, patch.size() - 2);
   // A slow importer: if anyone wrote over the patch before it is read, this shows it.
-  Sleep(300);
+  Sleep(delayMs);
   const std::string bytes = readAll(patch);
   const std::string key = "\"u32TexPerspLevel\"=\"";
   const std::size_t at = bytes.find(key);
@@ -141,11 +154,29 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   if (lstrcmpiA(ownName().c_str(), "regedit.exe") != 0)
     return 0;
-  char mode[32] = {};
-  GetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", mode, sizeof mode);
-  if (lstrcmpA(mode, "dialog") == 0)
+  char buffer[32] = {};
+  GetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", buffer, sizeof buffer);
+  const std::string mode = buffer;
+  if (mode == "dialog") {
     ask(3000);
-  else if (lstrcmpA(mode, "import") == 0)
-    importThroughOriginal(commandLine);
+  } else if (mode == "import" || mode == "slow") {
+    importThroughOriginal(commandLine, mode == "slow" ? 2800 : 300);
+  } else if (mode == "late") {
+    Sleep(1500);
+    if (askOnce(5000))
+      importThroughOriginal(commandLine, 0);
+  } else if (mode == "confirm") {
+    if (askOnce(5000)) {
+      importThroughOriginal(commandLine, 0);
+      if (askOnce(8000, kConfirmation, "The information has been entered into the registry."))
+        logLine("confirmed");
+    }
+  } else if (mode == "forever") {
+    for (;;)
+      Sleep(60000);
+  } else {
+    return 0;
+  }
+  logLine("ended " + std::to_string(GetTickCount()));
   return 0;
 }
