@@ -67,8 +67,10 @@ bool readSettingFile(const std::string& path, DriverSettings& settings, Host& ho
   };
   std::string numberHolder;  // the empty number, which converts to 0
   readText();
+  // A read that failed part way is told as a file that cannot be read: what came before the
+  // failure may look right, but the file was not read.
   const bool valid = readWhole && textHolder == settingFileHeader;
-  if (textHolder != settingFileHeader)
+  if (!valid)
     host.messageBox(invalidSettingFileMessage);
   readText();  // the hyphens
   readText();  // the empty line

@@ -156,6 +156,19 @@ TEST(SettingFile, MissingFileShowsTheMessageAndClearsEverything) {
   expectValues(settings, {{0, 0, 0, 0, 0, 0}, "", ""});
 }
 
+// A disk error part way through leaves a file that looked right but was not read: the user hears
+// of it as of any file that cannot be read, and a shortcut does not apply what came before.
+TEST(SettingFile, ReadFailingPartWayShowsTheMessageAndDoesNotCount) {
+  RecordingHost host;
+  host.files["C:\\q.mvs"] = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                            "\r\n\r\n1\r\n1\r\n1\r\n3\r\n99\r\n0\r\nQuake\r\nC:\\q.exe\r\n";
+  host.readPiece = 80;
+  host.readFailsAfter = 80;
+  MemorySettings settings;
+  EXPECT_FALSE(readSettingFile("C:\\q.mvs", settings, host));
+  EXPECT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
+}
+
 TEST(FileCommands, DialogInputsAndWhatIsDoneWithTheName) {
   RecordingHost host;
   MemorySettings settings;

@@ -143,6 +143,8 @@ bool RecordingHost::readFile(const std::string& path, ByteSink& sink) {
     return false;
   const std::string& bytes = it->second;
   for (std::size_t at = 0; at < bytes.size(); at += readPiece) {
+    if (at >= readFailsAfter)
+      return false;
     if (!sink.take(bytes.data() + at, std::min(readPiece, bytes.size() - at)))
       break;
   }

@@ -19,6 +19,7 @@ class RecordingHost : public Host {
   std::string commandLineText = "morvane.exe";  // whole, program name first
   std::map<std::string, std::string> files;
   std::size_t readPiece = 4096;  // a read hands a file over in pieces of this size
+  std::size_t readFailsAfter = std::string::npos;  // a read fails once it has handed this many
   std::set<std::string> unwritablePaths;
   bool startFails = false;
   ProcessId nextProcess = 100;  // each start that succeeds takes the next id
