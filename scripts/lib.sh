@@ -98,7 +98,7 @@ ensure_display() {
 # turn under a lock, so that scripts starting at the same time do not pick the same number.
 new_display() {
   local -n name=$1
-  local n=90
+  local n=90 lock
   exec {lock}>/tmp/.morvane-xvfb.lock
   flock "$lock"
   while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
