@@ -8,8 +8,8 @@ WIN_BUILD="$ROOT/build/win64"
 export WINEPREFIX="$WIN_BUILD/wineprefix"
 
 PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32
-          wine wine64 fonts-wine xvfb x11-utils imagemagick valgrind clang libclang-rt-14-dev
-          clang-format shellcheck)
+          g++-mingw-w64-i686-posix wine wine64 fonts-wine xvfb x11-utils imagemagick valgrind clang
+          libclang-rt-14-dev clang-format shellcheck)
 
 # Installs whatever of PACKAGES is missing (Debian, as root).
 ensure_packages() {
@@ -87,16 +87,27 @@ build() {  # build <preset> [targets...]
   fi
 }
 
-XVFB_PID=""
+XVFB_PIDS=()
 # Gives the Windows programs a display: the caller's own, or a private Xvfb.
 ensure_display() {
   if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then return; fi
-  local n=90
+  new_display DISPLAY
+}
+
+# Starts a private Xvfb and exports its name in the variable named $1. Displays are taken in
+# turn under a lock, so that scripts starting at the same time do not pick the same number.
+new_display() {
+  local -n name=$1
+  local n=90 lock
+  exec {lock}>/tmp/.morvane-xvfb.lock
+  flock "$lock"
   while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 {lock}>&- &
+  XVFB_PIDS+=($!)
   for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  exec {lock}>&-
+  name=":$n"
+  export "${!name}"
 }
 
 # Selects the prefix in which Wine reports itself as an older Windows (win98, say), as the
@@ -115,8 +126,44 @@ start_wine() {
   wineserver -p 2>/dev/null || true  # already running is fine
   # Wine's background services start with the first program and live on. Start them here, with
   # their output going nowhere: started under ctest they would inherit its pipes and keep a
-  # test's output open long after the test itself has ended.
-  "$WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+  # test's output open long after the test itself has ended. Bounded: a Wine that hangs here
+  # fails the tests that follow rather than stopping the script.
+  timeout 60 "$WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+# The 32-bit test tree runs the exe users get in pure 32-bit prefixes, in three ways side by
+# side: as Wine's default (the NT family), as Windows 98 and as Windows 95. Each way has a
+# prefix and an X display of its own (the tree's wine.sh reads MORVANE_DISPLAY_<mode>): on a
+# shared display the windows of one prefix would take the focus from another's.
+X86_TESTS="$ROOT/build/win32-tests"
+X86_MODES=(nt win98 win95)
+X86_STARTED=false
+
+# Selects one way's prefix and display, with the 32-bit Wine, for the commands that follow.
+use_x86_wine() {
+  local mode=$1 display="MORVANE_DISPLAY_$1"
+  export MORVANE_WINE_ARCH=win32
+  # shellcheck source=scripts/wine_env.sh
+  source "$ROOT/scripts/wine_env.sh"
+  if [[ $mode == nt ]]; then
+    unset MORVANE_WINE_VERSION
+    export WINEPREFIX="$X86_TESTS/wineprefix"
+  else
+    export MORVANE_WINE_VERSION=$mode WINEPREFIX="$X86_TESTS/wineprefix-$mode"
+  fi
+  [[ -z "${!display:-}" ]] || export DISPLAY="${!display}"
+}
+
+# Gives each way its display and starts its prefix (creating it if need be), side by side.
+start_x86_wine() {
+  local mode pids=()
+  X86_STARTED=true
+  for mode in "${X86_MODES[@]}"; do
+    new_display "MORVANE_DISPLAY_$mode"
+    { use_x86_wine "$mode"; start_wine; } &
+    pids+=($!)
+  done
+  wait "${pids[@]}"
 }
 
 stop_wine() {
@@ -124,7 +171,14 @@ stop_wine() {
   if [[ -n "${MORVANE_WINE_VERSION:-}" ]]; then
     WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -k 2>/dev/null || true
   fi
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if $X86_STARTED; then
+    local mode
+    for mode in "${X86_MODES[@]}"; do
+      use_x86_wine "$mode"
+      wineserver -k 2>/dev/null || true
+    done
+  fi
+  if ((${#XVFB_PIDS[@]})); then kill "${XVFB_PIDS[@]}" 2>/dev/null || true; fi
 }
 
 # A Linux path as Wine's programs see it.

@@ -20,13 +20,15 @@ if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
   (
     flock 9
+    # Every wait is bounded: a Wine program that hangs must not stop the caller. A prefix whose
+    # server does not end by itself is ended, so that its registry is written out all the same.
     [ -f "$prefix/system.reg" ] || {
-      WINEPREFIX="$prefix" "$WINE" wineboot -i
+      WINEPREFIX="$prefix" timeout 300 "$WINE" wineboot -i
       if [ -n "${MORVANE_WINE_VERSION:-}" ]; then
-        WINEPREFIX="$prefix" "$WINE" reg add 'HKCU\Software\Wine' /v Version \
+        WINEPREFIX="$prefix" timeout 60 "$WINE" reg add 'HKCU\Software\Wine' /v Version \
           /d "$MORVANE_WINE_VERSION" /f
       fi
-      WINEPREFIX="$prefix" wineserver -w
+      WINEPREFIX="$prefix" timeout 120 wineserver -w || WINEPREFIX="$prefix" wineserver -k
     } >/dev/null 2>&1
   ) 9>"$prefix.lock"
 fi

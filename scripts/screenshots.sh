@@ -1,28 +1,53 @@
 #!/usr/bin/env bash
 # Renders each of the three tabs to docs/tab-<n>-<name>-<dpi>dpi.png under Xvfb at 96 DPI, and
-# the three again at 144 DPI, each inside a Wine virtual desktop so that Wine draws caption and
-# frame.
+# the three again at 144 DPI: the 32-bit exe users get, in its pure 32-bit prefix with Wine
+# reporting itself as Windows 98 (as scripts/run.sh runs it), each inside a Wine virtual desktop
+# so that Wine draws caption and frame. Where the virtual desktop does not come up (under
+# emulation it has crashed), the window is taken from the bare X display instead, without the
+# caption. On a machine that cannot run 32-bit programs, the 64-bit exe is shown.
 #   scripts/screenshots.sh
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 ensure_packages
-build windows-x64 morvane select_tab >/dev/null
+if ensure_wine32; then
+  WIN_BUILD="$ROOT/build/win32"
+  export MORVANE_WINE_ARCH=win32
+  # shellcheck source=scripts/wine_env.sh
+  source "$ROOT/scripts/wine_env.sh"
+  use_wine_version win98
+  build windows-x86 morvane select_tab >/dev/null
+else
+  build windows-x64 morvane select_tab >/dev/null
+fi
 ensure_display
 start_wine
-trap '"$WINE" reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1 || true; stop_wine' EXIT
+trap 'timeout 60 "$WINE" reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1 || true; stop_wine' EXIT
 
 bin="$WIN_BUILD/bin"
 names=(welcome settings correction)
 shoot() {  # shoot <dpi> <tab>
   local dpi=$1 tab=$2
   local out="$ROOT/docs/tab-$((tab + 1))-${names[$tab]}-${dpi}dpi.png"
-  "$WINE" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  timeout 60 "$WINE" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1
   timeout 60 "$WINE" explorer /desktop=shot,640x600 "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 >/dev/null 2>&1 &
   local pid=$!
   sleep 4
-  import -window root -crop 640x600+0+0 +repage "$out"
-  wait "$pid" || true
+  if xwininfo -root -tree | grep -q '"shot - Wine desktop"'; then
+    import -window root -crop 640x600+0+0 +repage "$out"
+    wait "$pid" || true
+  else
+    wait "$pid" || true
+    echo "  the virtual desktop did not come up; taking the window from the bare display"
+    timeout 60 "$WINE" "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 >/dev/null 2>&1 &
+    pid=$!
+    sleep 4
+    local id
+    id=$(xwininfo -root -tree | awk '/"Morvane": \("morvane.exe"/ {print $1; exit}')
+    import -window "${id:-root}" "$out"
+    wait "$pid" || true
+  fi
   echo "wrote ${out#"$ROOT"/}"
 }
 mkdir -p "$ROOT/docs"

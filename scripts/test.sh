@@ -1,51 +1,93 @@
 #!/usr/bin/env bash
-# All tests: the formats of the sources and scripts, then the portable core natively (ASan + UBSan, then valgrind, then a minute of fuzzing),
-# then the Windows tree under Wine (unit tests again, the window, and the built exe end to end),
-# again the end-to-end, safe-save and window smoke tests with Wine reporting itself as Windows 98,
-# then the 32-bit build, which is compiled and linked but cannot run here, and a check of both
-# release exes' imports and sizes, and the release package built from them.
+# All tests: the formats of the sources and scripts, then the portable core natively (ASan + UBSan,
+# then valgrind, then a minute of fuzzing); then the 64-bit Windows tree under Wine (unit tests
+# again, the window, and the built exe end to end), and its end-to-end, safe-save and window
+# smoke tests again with Wine reporting itself as Windows 98; then the 32-bit release exe, the
+# one users get, with every Windows-side suite run on it in pure 32-bit prefixes as Wine's
+# default (NT), as Windows 98 and as Windows 95, side by side; then a check of both release exes'
+# imports and sizes, and the release package built from the exes that were tested. Each part's
+# time is printed at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+part_name="" part_start=0 part_times=()
+part() {  # part <name>: ends the part before it and starts this one
+  end_part
+  part_name=$1 part_start=$SECONDS
+  echo "== $1"
+}
+end_part() {
+  [[ -z "$part_name" ]] || part_times+=("$(printf '%5d s  %s' $((SECONDS - part_start)) "$part_name")")
+  part_name=""
+}
+
+part "packages"
 ensure_packages
+wine32=true
+ensure_wine32 || wine32=false
 cd "$ROOT"
 
-echo "== formats: clang-format and shellcheck"
+part "formats: clang-format and shellcheck"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 mapfile -t shell_scripts < <(git ls-files '*.sh' '*.sh.in' .ci/run)
 shellcheck "${shell_scripts[@]}"
 
-echo "== native"
+part "native"
 build native
 ctest --preset native
 
-echo "== native, under valgrind's memcheck"
+part "native, under valgrind's memcheck"
 bash "$ROOT/scripts/valgrind.sh"
 
-echo "== fuzzing the setting-file reader and the number conversion (60 s)"
+part "fuzzing the setting-file reader and the number conversion (60 s)"
 bash "$ROOT/scripts/fuzz.sh" 60
 
-echo "== windows x86_64 (under Wine)"
+part "windows x86_64 (under Wine)"
 build windows-x64
 ensure_display
 start_wine
 trap stop_wine EXIT
-ctest --preset windows-x64
+bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64
 
 # The same exe on Windows 95, 98 and ME takes the ways chosen by the platform id (the save that
 # moves the old file aside); Wine reporting itself as Windows 98 runs them end to end.
-echo "== windows x86_64 again, with Wine reporting itself as Windows 98"
+part "windows x86_64 again, with Wine reporting itself as Windows 98"
 use_wine_version win98
 start_wine
-ctest --preset windows-x64 -R '^(CommandLine|StartedPrograms|SafeSave|RealHostWindow)'
+bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 \
+  -R '^(CommandLine|StartedPrograms|SafeSave|RealHostWindow)'
+wineserver -k
+WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -k
 
-echo "== windows i686 (build only)"
+# The exe users get, built once; its test tree copies it in unchanged, runs every suite on it,
+# and, once all have passed, records its checksum for the package (scripts/package.sh).
+part "windows i686: the release exe"
+tested_sum="$X86_TESTS/tested-morvane.exe.sha256"
+rm -f "$tested_sum"
 build windows-x86
+if $wine32; then
+  part "windows i686: the test tree (i686, POSIX threads)"
+  build windows-x86-tests
+  cmp "$ROOT/build/win32/bin/morvane.exe" "$X86_TESTS/bin/morvane.exe"
+  sum=$(cd "$X86_TESTS/bin" && sha256sum morvane.exe)
 
-echo "== release exes"
+  part "windows i686 under 32-bit Wine: as NT, as Windows 98 and as Windows 95, side by side"
+  start_x86_wine
+  use_x86_wine nt  # test discovery runs in the default prefix
+  bash "$ROOT/scripts/ctest_wine.sh" "$X86_TESTS" --preset windows-x86-tests
+  [[ $(cd "$X86_TESTS/bin" && sha256sum morvane.exe) == "$sum" ]] ||
+    { echo "morvane.exe changed while its tests ran" >&2; exit 1; }
+  echo "$sum" >"$tested_sum"
+fi
+
+part "release exes"
 bash "$ROOT/scripts/check_release.sh"
 python3 "$ROOT/scripts/check_icons.py" build/win64/bin/morvane.exe build/win32/bin/morvane.exe
 
-echo "== release package"
+part "release package"
 bash "$ROOT/scripts/package.sh"
+end_part
+
+echo "== times"
+printf '%s\n' "${part_times[@]}"

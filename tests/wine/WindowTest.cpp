@@ -25,6 +25,13 @@ namespace {
 using morvane_test::readFileBytes;
 using morvane_test::waitFor;
 
+// A file for a test to write, on the prefix's own drive C: rather than beside the exes, which
+// several prefixes share when tests run in each of them side by side.
+std::string scratchFile(const char* name) {
+  CreateDirectoryA("C:\\morvane window", nullptr);
+  return std::string("C:\\morvane window\\") + name;
+}
+
 std::string textOf(HWND window) {
   char buffer[512] = {};
   GetWindowTextA(window, buffer, sizeof buffer);
@@ -636,7 +643,7 @@ TEST_F(RealHostWindowWithoutNewerFunctions, ApplyAndRunAppFromTheWindow) {
   waitFor([] { return morvane_test::driverValues() == kDriverValuesWithPageFlipping; }, 10000);
   EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
 
-  const std::string out = morvane_test::binDir() + "probe out.txt";
+  const std::string out = scratchFile("probe out.txt");
   DeleteFileA(out.c_str());
   SetEnvironmentVariableA("MORVANE_PROBE_OUT", out.c_str());
   SetWindowTextA(c(Ctl::Text1), (morvane_test::binDir() + "probe.exe").c_str());
@@ -756,11 +763,12 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
 }
 
 TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
-  const std::string path = morvane_test::binDir() + "dialog test.mvs";
+  const std::string path = scratchFile("dialog test.mvs");
   ASSERT_TRUE(morvane_test::writeFileBytes(
       path, std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
                 "\r\n\r\n1\r\n1\r\n1\r\n2\r\n77\r\n0\r\nFrom the dialog\r\n\r\n"));
-  std::atomic<bool> answered{false};
+  std::atomic<bool> answered{false}, loaded{false}, done{false};
+  std::string boxInTheWay;
   std::thread user([&] {
     // Find the dialog, type the path into its file name box, and confirm.
     HWND dialog = nullptr;
@@ -778,11 +786,31 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
       name = GetDlgItem(dialog, 0x480);
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    answered = true;
+    answered = waitFor([&] { return !IsWindow(dialog); }, 15000);
+    // Whatever is still in the way of the load (the dialog that did not take the answer, or a
+    // message box) is cancelled, so that the test fails instead of waiting for ever.
+    waitFor(
+        [&] {
+          if (HWND box = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", nullptr)) {
+            if (boxInTheWay.empty())
+              boxInTheWay = textOf(box) + ": " + morvane_test::dialogMessage(box);
+            HWND button = GetDlgItem(box, IDCANCEL);
+            PostMessageA(button ? button : GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+          }
+          return loaded.load();
+        },
+        15000);
+    done = true;
   });
   SendMessageA(c(Ctl::SSTab1), TCM_SETCURSEL, 1, 0);
-  SendMessageA(c(Ctl::Command4), BM_CLICK, 0, 0);  // returns once the dialog is closed
+  SendMessageA(c(Ctl::Command4), BM_CLICK, 0, 0);  // returns once the file is loaded
+  loaded = true;
+  // The user's thread reads this thread's windows as it looks for boxes: it is answered until
+  // it ends.
+  while (!done)
+    pump(form_, 20);
   user.join();
+  EXPECT_EQ(boxInTheWay, "");
   ASSERT_TRUE(answered.load());
   EXPECT_EQ(SendMessageA(c(Ctl::HScroll2), SBM_GETPOS, 0, 0), 77);
   EXPECT_EQ(textOf(c(Ctl::Text2)), "77");

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs a Windows tree's tests under Wine through ctest, and tells a breakdown of Wine itself
+# apart from a failure of Morvane's:
+#   scripts/ctest_wine.sh <build tree> <ctest arguments for that tree...>
+# A failed test counts as broken by Wine when its output shows one of Wine's own breakdowns
+# (WINE_BREAKDOWNS below: a Wine program that smashed its stack, the emulation that lost its
+# guest, a client that lost its server, a loader that found no kernel32). Only those tests are
+# run once more; a test that failed in any other way, a check of Morvane's above all, is never
+# run again and fails the script. Every run adds a line to <build tree>/Testing/wine-breakdowns.log
+# (tests run, tests Wine broke, their names), so that how often Wine breaks a run can be read
+# there; the first run's ctest log is kept beside ctest's own as Testing/Temporary/FirstRun.log.
+set -uo pipefail
+
+tree=$1
+shift
+WINE_BREAKDOWNS='stack smashing detected|qemu: uncaught target signal|wine client error|could not load kernel32\.dll|wineserver: .*(crash|died|failed)'
+
+log="$tree/Testing/Temporary/LastTest.log"
+
+# "name<TAB>status<TAB>wine" for each test in ctest's log: status passed or failed, wine "yes"
+# when the test's output shows a breakdown of Wine's.
+outcomes() {
+  awk -v pattern="$WINE_BREAKDOWNS" '
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0 }
+    /^Output:$/ { inside = 1; next }
+    /^<end of output>$/ { inside = 0; next }
+    inside { if ($0 ~ pattern) wine = "yes"; next }
+    /^Test Passed\.$/ { passed = 1 }
+    /^"[^"]*" end time:/ && name != "" { print name "\t" (passed ? "passed" : "failed") "\t" wine; name = "" }
+  ' "$log"
+}
+
+status=0
+ctest "$@" || status=$?
+((status == 0)) && [[ ! -f "$log" ]] && exit 0
+cp "$log" "$tree/Testing/Temporary/FirstRun.log" 2>/dev/null || true
+
+mapfile -t results < <(outcomes)
+total=${#results[@]}
+broken=() other=()
+for line in "${results[@]}"; do
+  IFS=$'\t' read -r name result wine <<<"$line"
+  [[ $result == failed ]] || continue
+  if [[ $wine == yes ]]; then broken+=("$name"); else other+=("$name"); fi
+done
+echo "$(date -u +%FT%TZ) ran ${total} broken-by-wine ${#broken[@]}${broken:+ ${broken[*]}}" \
+  >>"$tree/Testing/wine-breakdowns.log"
+
+if ((status != 0 && ${#other[@]} == 0 && ${#broken[@]} == 0)); then
+  exit "$status"  # ctest itself failed before running the tests
+fi
+if ((${#broken[@]})); then
+  echo "== Wine itself broke ${#broken[@]} of $total tests; running those once more:" \
+    "${broken[*]}"
+  regex=$(printf '%s\n' "${broken[@]}" | sed 's/[.]/\\./g' | paste -sd '|')
+  # The same arguments, narrowed to the tests Wine broke; ctest takes the last -R.
+  ctest "$@" -R "^($regex)\$" || exit 1
+fi
+((${#other[@]} == 0)) || exit 1
+exit 0
