@@ -471,7 +471,7 @@ TEST_F(Window, DroppedSettingFileLoadsAndAnyOtherFileFillsTheApplication) {
 
 TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  const std::string folder = morvane_test::binDir() + "dropped links";
+  const std::string folder = scratchFile("dropped links");
   CreateDirectoryA(folder.c_str(), nullptr);
   const std::string game = folder + "\\game.exe";  // a blank in its path
   ASSERT_TRUE(CopyFileA((morvane_test::binDir() + "probe.exe").c_str(), game.c_str(), FALSE));
@@ -707,12 +707,12 @@ TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyRet
 TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothing) {
   MessageAnswerer user;
   const std::string bin = morvane_test::binDir();
-  const std::string probeOut = bin + "probe out.txt";
+  const std::string probeOut = scratchFile("probe out.txt");
   SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut.c_str());
   DeleteFileA(probeOut.c_str());
 
   // The ordinary Save, Apply and Run App.
-  host_.saveAs = bin + "saved ok.mvs";
+  host_.saveAs = scratchFile("saved ok.mvs");
   DeleteFileA(host_.saveAs.c_str());
   click(Ctl::Check2);
   click(Ctl::Command3);
@@ -726,7 +726,7 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   DeleteFileA(host_.saveAs.c_str());
 
   // Save over a read-only file: said once, with where and why; the file as it was.
-  host_.saveAs = bin + "read only.mvs";
+  host_.saveAs = scratchFile("read only.mvs");
   SetFileAttributesA(host_.saveAs.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(morvane_test::writeFileBytes(host_.saveAs, "kept"));
   SetFileAttributesA(host_.saveAs.c_str(), FILE_ATTRIBUTE_READONLY);
