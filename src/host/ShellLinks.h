@@ -21,8 +21,6 @@ class ShellLinks {
   virtual ~ShellLinks() = default;
   // The current user's desktop folder; "" when the system names none.
   virtual std::string desktopFolder() = 0;
-  // Whether `path` names an existing folder.
-  virtual bool isFolder(const std::string& path) = 0;
   // Reads the target and arguments of the shortcut at `path` without any searching or question
   // to the user; false when it is no shortcut or points at nothing on a disk (a printer, say).
   virtual bool read(const std::string& path, ShellLink& link) = 0;

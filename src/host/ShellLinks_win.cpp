@@ -66,11 +66,6 @@ std::string Win32ShellLinks::desktopFolder() {
   return found ? std::string(path) : std::string();
 }
 
-bool Win32ShellLinks::isFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool Win32ShellLinks::read(const std::string& path, ShellLink& link) {
   if (!startCom())
     return false;

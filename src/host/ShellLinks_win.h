@@ -14,7 +14,6 @@ class Win32ShellLinks : public ShellLinks {
   ~Win32ShellLinks() override;
 
   std::string desktopFolder() override;
-  bool isFolder(const std::string& path) override;
   bool read(const std::string& path, ShellLink& link) override;
   bool write(const std::string& path, const ShellLink& link, std::string& why) override;
 

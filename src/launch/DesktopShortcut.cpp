@@ -133,7 +133,7 @@ std::string shortcutPlace(const std::string& folder, const std::string& name, co
   for (int number = 1; number <= kMostSameNames; ++number) {
     const std::string place =
         stem + shortened + (number == 1 ? "" : " (" + printInteger(number) + ")") + ".lnk";
-    if (!host.fileExists(place) && !links.isFolder(place))
+    if (!host.fileExists(place) && !host.folderExists(place))
       return place;
     ShellLink existing;
     if (links.read(place, existing) && startsTheSame(existing, link, host))

@@ -80,7 +80,7 @@ void dropFile(const std::string& path, DriverSettings& settings, Host& host, She
   // that cannot be read, or that points at no file, changes nothing.
   if (endsWithIgnoringCase(path, ".lnk") && !links.read(path, dropped))
     return;
-  if (links.isFolder(dropped.target))
+  if (host.folderExists(dropped.target))
     return;
   if (endsWithIgnoringCase(dropped.target, ".mvs")) {
     readSettingFile(dropped.target, settings, host);

@@ -131,7 +131,7 @@ TEST(DesktopShortcut, ANameTakenByAnythingElseGetsANumberOursIsReplaced) {
     host.fullPaths["c:\\games\\QUAKE~1.MVS"] = kFile;
     FakeShellLinks links;
     links.links = c.links;
-    links.folders = c.folders;
+    host.existingFolders = c.folders;
     for (const auto& link : c.links)
       host.existingFiles.insert(link.first);
     host.existingFiles.insert(c.plainFiles.begin(), c.plainFiles.end());

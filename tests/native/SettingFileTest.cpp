@@ -262,7 +262,7 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
     host.files["C:\\Games\\quake.mvs"] = file;
     FakeShellLinks links;
     links.links = shortcuts;
-    links.folders = {"C:\\Games"};
+    host.existingFolders = {"C:\\Games"};
     MemorySettings settings;
     settings.setText(Field::applicationPath, "C:\\before.exe");
     std::string settingFile;
@@ -273,7 +273,10 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       expectValues(settings, {{1, 2, 0, 4, 200, 1}, "Dropped", c.application});
     } else {
       expectValues(settings, {{0, 0, 0, 10, 0, 0}, "Your Changed Settings", c.application});
-      EXPECT_EQ(host.calls, std::vector<std::string>{});  // not even read
+      // Not even read: at most asked whether what was dropped is a folder.
+      EXPECT_LE(host.calls.size(), 1u);
+      for (const std::string& call : host.calls)
+        EXPECT_EQ(call.rfind("folder ", 0), 0u) << call;
     }
   }
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "host/ShellLinks.h"
@@ -12,12 +11,10 @@ namespace morvane {
 class FakeShellLinks : public ShellLinks {
  public:
   std::string desktop = "C:\\Desktop";
-  std::set<std::string> folders;
   std::map<std::string, ShellLink> links;  // by path: what read() finds and write() leaves
   std::string writeRefusal;                // a write fails with this reason when not empty
 
   std::string desktopFolder() override { return desktop; }
-  bool isFolder(const std::string& path) override { return folders.count(path) != 0; }
   bool read(const std::string& path, ShellLink& link) override {
     const auto found = links.find(path);
     if (found == links.end() || found->second.target.empty())

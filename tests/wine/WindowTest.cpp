@@ -476,6 +476,7 @@ TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   const std::string game = folder + "\\game.exe";  // a blank in its path
   ASSERT_TRUE(CopyFileA((morvane_test::binDir() + "probe.exe").c_str(), game.c_str(), FALSE));
   const std::string settings = folder + "\\linked.mvs";
+  host_.existingFolders.insert(folder);  // the host answers whether a drop is a folder
   host_.files[settings] = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
                           "\r\n\r\n1\r\n1\r\n1\r\n3\r\n99\r\n0\r\nLinked\r\nC:\\l\\l.exe\r\n";
   const struct {
