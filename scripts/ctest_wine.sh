@@ -4,7 +4,10 @@
 #   scripts/ctest_wine.sh <build tree> <ctest arguments for that tree...>
 # A failed test counts as broken by Wine when its output shows one of Wine's own breakdowns
 # (WINE_BREAKDOWNS below: a Wine program that smashed its stack, the emulation that lost its
-# guest, a client that lost its server, a loader that found no kernel32). Only those tests are
+# guest, a client that lost its server, a loader that found no kernel32), or when the test program
+# crashed after GoogleTest had reported every one of its checks passed, so in the process's end
+# (seen once in about 600 runs of the 32-bit Wine, in a unit test that starts no program and
+# whose code runs clean under ASan and valgrind natively). Only those tests are
 # run once more; a test that failed in any other way, a check of Morvane's above all, is never
 # run again and fails the script. Every run adds a line to <build tree>/Testing/wine-breakdowns.log
 # (tests run, tests Wine broke, their names), so that how often Wine breaks a run can be read
@@ -21,12 +24,20 @@ log="$tree/Testing/Temporary/LastTest.log"
 # when the test's output shows a breakdown of Wine's.
 outcomes() {
   awk -v pattern="$WINE_BREAKDOWNS" '
-    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0 }
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = "" }
     /^Output:$/ { inside = 1; next }
     /^<end of output>$/ { inside = 0; next }
-    inside { if ($0 ~ pattern) wine = "yes"; next }
+    inside {
+      if ($0 ~ pattern) wine = "yes"
+      if ($0 ~ /^\[  PASSED  \] / && checks == "") checks = "passed"
+      if ($0 ~ /^\[  FAILED  \] /) checks = "failed"
+      next
+    }
     /^Test Passed\.$/ { passed = 1 }
-    /^"[^"]*" end time:/ && name != "" { print name "\t" (passed ? "passed" : "failed") "\t" wine; name = "" }
+    /^"[^"]*" end time:/ && name != "" {
+      if (!passed && checks == "passed") wine = "yes"
+      print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
+    }
   ' "$log"
 }
 
