@@ -12,16 +12,24 @@ namespace morvane {
 
 namespace {
 
-// Names Windows keeps for devices, with or without an extension.
+// Names Windows keeps for devices, as Windows reads a name: the part before the first dot, less
+// the blanks and dots that end it ("NUL .quake" is NUL), any letter case. The ports go from 1 to
+// 9, and from the superscript 1 to 3 of the system's code page.
 bool isDeviceName(std::string_view name) {
-  const std::string_view base = name.substr(0, name.find('.'));
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ')
+    base.remove_suffix(1);
   for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
     if (equalIgnoringCase(base, device))
       return true;
   }
+  if (base.size() != 4)
+    return false;
   const std::string_view port = base.substr(0, 3);
-  return base.size() == 4 && (equalIgnoringCase(port, "COM") || equalIgnoringCase(port, "LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+  const unsigned char number = static_cast<unsigned char>(base[3]);
+  const bool digit = (number >= '1' && number <= '9') || number == 0xB9 /* superscript 1 */ ||
+                     number == 0xB2 /* 2 */ || number == 0xB3 /* 3 */;
+  return digit && (equalIgnoringCase(port, "COM") || equalIgnoringCase(port, "LPT"));
 }
 
 void trimEnds(std::string& name) {

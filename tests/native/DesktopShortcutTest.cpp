@@ -29,6 +29,16 @@ TEST(DesktopShortcut, NameIsTheSettingsNameMadeAFileNameElseTheFilesTitle) {
       {"com1", kFile, "quake"},
       {"COM10", kFile, "COM10"},
       {"lpt", kFile, "lpt"},
+      // Windows reads a device's name up to the first dot, less the blanks before it.
+      {"NUL .quake", kFile, "quake"},
+      {"CON .x", kFile, "quake"},
+      {"COM1 .y", kFile, "quake"},
+      {"lpt1   .z", kFile, "quake"},
+      {"COM\xB9", kFile, "quake"},  // the code page's superscript digits are ports too
+      {"LPT\xB2.txt", kFile, "quake"},
+      {"COM\xB3", kFile, "quake"},
+      {"COM\xB4", kFile, "COM\xB4"},  // an acute accent, no digit
+      {"NUL x.quake", kFile, "NUL x.quake"},
       {"", "C:\\Games\\my.game.mvs", "my.game"},
       {"", "C:\\Games\\aux.mvs", "Morvane"},
   };
