@@ -21,6 +21,10 @@ bool LineCutter::take(const char* data, std::size_t size) {
     if (found) {
       endLine();
       ++data;
+    } else if (current_.size() > maxLength_ && lines_.size() + 1 == maxLines_) {
+      // The last line wanted is cut already: the rest of it, up to an end that may be gigabytes
+      // away, is not needed.
+      endLine();
     }
   }
   return lines_.size() < maxLines_;

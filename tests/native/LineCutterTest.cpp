@@ -35,6 +35,13 @@ TEST(LineCutter, KeepsTheFirstLinesCutAtTheLengthWhateverThePieces) {
       {"no line end in a long file", std::string(100000, 'x'), {"xxxxx"}, true},
       {"nothing after the third line", "a\nb\nc\nd\ne", {"a", "b", "c"}, false},
       {"third line ended by the file's end", "a\nb\nc", {"a", "b", "c"}, true},
+      // Once the last line wanted is cut, the rest of a never-ending line is not read.
+      {"last line past the cut",
+       "a\nb\n123456" + std::string(100000, 'x'),
+       {"a", "b", "12345"},
+       false},
+      {"last line at the cut, unended", "a\nb\n12345", {"a", "b", "12345"}, true},
+      {"last line at the cut, then CR LF", "a\nb\n12345\r\n", {"a", "b", "12345"}, false},
   };
   for (const CutCase& c : cases) {
     for (std::size_t piece :
