@@ -37,8 +37,11 @@ bool holds(const RegistryValue& value, REGSAM view) {
 }  // namespace
 
 bool Win32Host::registryHolds(const std::vector<RegistryValue>& values) {
-  // A 32-bit Morvane on 64-bit Windows reads its own view by default, while the editor there is
-  // the 64-bit one and writes the other; Wine's WoW64 starts the 32-bit editor instead.
+  // On 64-bit Windows each exe's import lands in its own view: the 32-bit Morvane is given the
+  // 32-bit editor (SysWOW64\\regedit.exe, through the file-system redirector), which writes the
+  // 32-bit view that 32-bit programs read; the 64-bit one starts the 64-bit editor, which writes
+  // the 64-bit view. A value counts in either view all the same, so that a registry editor that
+  // the system swapped for the other one is not taken for an import that failed.
   const bool twoViews = isWow64();
   for (const RegistryValue& value : values) {
     if (!holds(value, 0) && !(twoViews && holds(value, KEY_WOW64_64KEY)))
