@@ -13,6 +13,9 @@ const char* const notInRegistryMessage =
     "The settings did not reach the registry, so the driver keeps its old ones. The registry "
     "editor's question may have been answered No, this user may lack the rights to change "
     "them (ask an administrator), or the registry editor may be missing.";
+const char* const stillAskingMessage =
+    "The settings have not reached the registry yet: the registry editor is still asking its "
+    "question. Once it is answered, it may still import them.";
 
 namespace {
 
@@ -43,6 +46,14 @@ std::string quotedIfBlank(const std::string& text) {
   return holdsBlank(text) ? "\"" + text + "\"" : text;
 }
 
+std::string patchNotWrittenMessage(const std::string& path, const std::string& reason) {
+  std::string text =
+      "The settings were not applied, because the registry patch could not be written:\n\n" + path;
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  return text;
+}
+
 std::string importerCommandLine(const std::string& patch) {
   return "regedit " + quotedIfBlank(patch);
 }
@@ -56,21 +67,30 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
     return Outcome::noTurn;
   }
   // The importer serves only the patch just written: on an older patch, or on none, the
-  // registry would get values the user did not ask for this time.
-  if (host.writeFile(path, registryPatch(settings))) {
-    ProcessId importer = 0;
-    // By its full path: a bare "regedit" would be searched for in our own folder and the
-    // current one (a game's, after Run App) before the Windows directory.
-    if (host.startProgram(importerFolder(windows, host) + "\\regedit.exe",
-                          importerCommandLine(path), WindowMode::hidden, &importer)) {
-      host.answerImporter(importer, kImporterBoundMs);
-    }
+  // registry would get values the user did not ask for this time. Nor is this Apply done when the
+  // registry happens to hold the same values already: the user must hear that it did not happen.
+  if (!host.writeFile(path, registryPatch(settings))) {
+    const std::string reason = host.failureReason();
+    host.unlockApplies();
+    host.messageBox(patchNotWrittenMessage(path, reason));
+    return Outcome::notInRegistry;
+  }
+  ProcessId importer = 0;
+  bool importerEnded = true;
+  // By its full path: a bare "regedit" would be searched for in our own folder and the current
+  // one (a game's, after Run App) before the Windows directory.
+  if (host.startProgram(importerFolder(windows, host) + "\\regedit.exe", importerCommandLine(path),
+                        WindowMode::hidden, &importer)) {
+    importerEnded = host.answerImporter(importer, kImporterBoundMs);
   }
   // Read back within the turn: once it is given up, another Morvane's values may come in.
   const bool imported = host.registryHolds(patchValues(settings));
   host.unlockApplies();
   if (!imported) {
-    host.messageBox(notInRegistryMessage);
+    // An editor still asking may import once the user answers it: saying plainly that the values
+    // did not arrive would then be contradicted.
+    const bool stillAsking = !importerEnded && host.showsWindow(importer);
+    host.messageBox(stillAsking ? stillAskingMessage : notInRegistryMessage);
     return Outcome::notInRegistry;
   }
   return Outcome::done;

@@ -15,17 +15,22 @@ enum class Outcome {
   notStarted,     // Run App found no program, or Windows could not start it
 };
 
-// The messages for a turn that never came and for values that are not in the registry.
+// The messages for a turn that never came, for values that are not in the registry, and for an
+// importer let go at its bound while its question is still open.
 extern const char* const noTurnMessage;
 extern const char* const notInRegistryMessage;
+extern const char* const stillAskingMessage;
+// The message for a patch that could not be written: its path, and the system's reason.
+std::string patchNotWrittenMessage(const std::string& path, const std::string& reason);
 
 // "Apply": writes the registry patch to scrap.reg in the Windows directory and has the system's
 // own registry editor import it with a hidden window, pressing Enter for the user on each of the
 // editor's windows that takes the focus, until it ends. Applies of different Morvane processes
 // take turns, from writing the patch until its importer has ended, so that each importer reads
-// its own patch; an Apply that does not get its turn writes nothing and says so. Any other step
-// that fails is skipped, and once the importer is done the registry is read back: values that
-// are not there are reported too.
+// its own patch; an Apply that does not get its turn writes nothing and says so. A patch that
+// cannot be written is said, with the reason, and nothing is imported. Any other step that fails
+// is skipped, and once the importer is done the registry is read back: values that are not there
+// are reported too, and so is a question the importer still asks.
 Outcome Command1_Click(DriverSettings& settings, Host& host);
 
 // The patch file's path for a Windows directory ("" gives "\scrap.reg", the current drive's root).

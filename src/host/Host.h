@@ -64,6 +64,9 @@ class Host {
   // the process ended. The caller's windows keep painting and answering meanwhile, but take no
   // keys or clicks, so that no second command starts inside the one that waits.
   virtual bool answerImporter(ProcessId process, unsigned milliseconds) = 0;
+  // Whether a process shows a window: a visible top-level window of its own, such as a question
+  // still waiting for its answer.
+  virtual bool showsWindow(ProcessId process) = 0;
   // Applies of every Morvane process of this session take turns: waits up to `milliseconds`
   // for the one under way to unlock, the caller's windows alive as above; false when the wait
   // ran out and the turn was not had.

@@ -41,6 +41,7 @@ class Win32Host : public Host {
 
   // In Processes_win.cpp.
   bool answerImporter(ProcessId process, unsigned milliseconds) override;
+  bool showsWindow(ProcessId process) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
   // In Registry_win.cpp.

@@ -109,6 +109,23 @@ bool Win32Host::answerImporter(ProcessId process, unsigned milliseconds) {
   return ended;
 }
 
+namespace {
+
+BOOL CALLBACK findVisibleWindow(HWND window, LPARAM process) {
+  DWORD owner = 0;
+  if (!IsWindowVisible(window) || !GetWindowThreadProcessId(window, &owner) ||
+      owner != static_cast<DWORD>(process)) {
+    return TRUE;
+  }
+  return FALSE;  // found: EnumWindows stops and returns FALSE
+}
+
+}  // namespace
+
+bool Win32Host::showsWindow(ProcessId process) {
+  return !EnumWindows(findVisibleWindow, static_cast<LPARAM>(process));
+}
+
 bool Win32Host::lockApplies(unsigned milliseconds) {
   if (!applyTurn_)
     applyTurn_ = CreateMutexA(nullptr, FALSE, kApplyTurnName);

@@ -145,16 +145,18 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeItAndIsSaidOnce) {
         "start hidden [\\regedit.exe] regedit \\scrap.reg", "answer 100 10000", "registry check",
         "unlock"},
        Outcome::done},
-      {"patch not written: no importer on an older patch, and the values are not in",
+      // Even with the same values in the registry already: this Apply did not happen.
+      {"patch not written: no importer on an older patch, and the cause is said",
        "C:\\WINDOWS",
        "C:\\WINDOWS",
        true,
        false,
        false,
        false,
-       true,
-       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "registry check",
-        "unlock", notIn},
+       false,
+       {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "unlock",
+        "message The settings were not applied, because the registry patch could not be "
+        "written:\n\nC:\\WINDOWS\\scrap.reg\n\nAccess is denied."},
        Outcome::notInRegistry},
       {"importer not started: nothing to answer, and the values are not in",
        "C:\\WINDOWS",
@@ -209,6 +211,24 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeItAndIsSaidOnce) {
     MemorySettings settings;
     EXPECT_EQ(Command1_Click(settings, host), c.outcome);
     EXPECT_EQ(host.calls, c.calls);
+  }
+}
+
+// An importer let go at its bound while its question is still open may import once the user
+// answers it: the message says so rather than that the values did not arrive.
+TEST(Apply, ImporterStillAskingAtTheBoundIsSaidAsSuch) {
+  for (bool asks : {false, true}) {
+    SCOPED_TRACE(asks ? "a question is open" : "no window");
+    RecordingHost host;
+    host.importerKeepsRunning = true;
+    host.importerAsks = asks;
+    host.importFails = true;
+    MemorySettings settings;
+    EXPECT_EQ(Command1_Click(settings, host), Outcome::notInRegistry);
+    std::vector<std::string> want = kOrdinaryApplyCalls;
+    want.push_back("shows window 100");
+    want.push_back(std::string("message ") + (asks ? stillAskingMessage : notInRegistryMessage));
+    EXPECT_EQ(host.calls, want);
   }
 }
 

@@ -52,6 +52,11 @@ bool RecordingHost::answerImporter(ProcessId process, unsigned milliseconds) {
   return !importerKeepsRunning;
 }
 
+bool RecordingHost::showsWindow(ProcessId process) {
+  calls.push_back("shows window " + std::to_string(process));
+  return importerAsks;
+}
+
 bool RecordingHost::lockApplies(unsigned milliseconds) {
   calls.push_back("lock " + std::to_string(milliseconds));
   return !lockTimesOut;

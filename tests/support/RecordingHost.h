@@ -32,7 +32,8 @@ class RecordingHost : public Host {
   std::map<std::string, std::string> fullPaths;
   bool lockTimesOut = false;
   bool importerKeepsRunning = false;
-  bool importFails = false;  // the registry then holds none of the values asked about
+  bool importerAsks = false;  // the importer shows a window, its question unanswered
+  bool importFails = false;   // the registry then holds none of the values asked about
   // Each file dialog takes the next answer; an exhausted list, or an empty answer, cancels.
   std::vector<std::string> dialogAnswers;
 
@@ -50,6 +51,7 @@ class RecordingHost : public Host {
   bool startProgram(const std::string& application, const std::string& commandLine, WindowMode mode,
                     ProcessId* started) override;
   bool answerImporter(ProcessId process, unsigned milliseconds) override;
+  bool showsWindow(ProcessId process) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
   bool registryHolds(const std::vector<RegistryValue>& values) override;
