@@ -10,9 +10,16 @@ namespace morvane {
 
 namespace {
 
-// One name for every Morvane of a session (Terminal Server sessions each have their own
-// Windows directory, and so their own patch). No backslash: Windows 95 and NT 4 take none.
-const char* const kApplyTurnName = "Morvane.Apply";
+// The turn's name. From Windows 2000 on, the sessions of fast user switching and of Vista and
+// later all share the Windows directory's patch, so the turn is one for all sessions there, in
+// the global namespace. Windows 95, 98, ME and NT 4 have no such namespace, and refuse a
+// backslash in the name.
+const char* applyTurnName() {
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  const bool global = !isWindows9x() && GetVersionExA(&version) && version.dwMajorVersion >= 5;
+  return global ? "Global\\Morvane.Apply" : "Morvane.Apply";
+}
 
 // How often the focused window is looked at while an importer runs: its question is answered
 // within this of coming up.
@@ -128,7 +135,7 @@ bool Win32Host::showsWindow(ProcessId process) {
 
 bool Win32Host::lockApplies(unsigned milliseconds) {
   if (!applyTurn_)
-    applyTurn_ = CreateMutexA(nullptr, FALSE, kApplyTurnName);
+    applyTurn_ = CreateMutexA(nullptr, FALSE, applyTurnName());
   if (!applyTurn_)
     return false;
   const DWORD result = waitKeepingWindowsAlive(applyTurn_, milliseconds);
