@@ -17,6 +17,14 @@ class ByteSink {
 };
 
 enum class WindowMode { hidden, normalFocus };
+
+// How far a file's read came.
+enum class FileRead {
+  notOpened,  // missing, a folder, locked, or refused: nothing of it was read
+  cutShort,   // opened, but a read failed part way
+  whole,      // read to its end, or as far as the sink wanted
+};
+
 enum class DialogForm { open, save };
 
 // A program this process started, by its system-wide process id; 0 is none.
@@ -36,6 +44,7 @@ struct FileDialogRequest {
   std::string initialName;
   std::string defaultExtension;
   DialogForm form = DialogForm::open;
+  bool mustExist = false;  // the dialog takes only the name of an existing file
 };
 
 class Host {
@@ -105,10 +114,9 @@ class Host {
   virtual std::string fullPath(const std::string& path) = 0;
 
   // Each file is open only within one call. A read hands the file to the sink from its start,
-  // in pieces of bounded size, until the end or until the sink wants no more; false when the
-  // file cannot be opened or a read fails part way. A write replaces the file completely or,
-  // when it fails, leaves what was there untouched.
-  virtual bool readFile(const std::string& path, ByteSink& sink) = 0;
+  // in pieces of bounded size, until the end or until the sink wants no more. A write replaces
+  // the file completely or, when it fails, leaves what was there untouched.
+  virtual FileRead readFile(const std::string& path, ByteSink& sink) = 0;
   virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;
 };
 

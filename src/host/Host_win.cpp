@@ -60,7 +60,8 @@ bool Win32Host::fileDialog(const FileDialogRequest& request, std::string& chosen
   dialog.lpstrTitle = request.title.c_str();
   dialog.lpstrDefExt =
       request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
-  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER |
+                 (request.mustExist ? OFN_FILEMUSTEXIST : 0);
   // comdlg32 brings a long chain of DLLs with it; loading it only when a dialog is wanted keeps
   // it out of every start-up, the headless one above all.
   using DialogFunction = BOOL(WINAPI*)(OPENFILENAMEA*);
@@ -143,11 +144,11 @@ std::string Win32Host::fullPath(const std::string& path) {
   return shortForm.empty() ? full : shortForm;
 }
 
-bool Win32Host::readFile(const std::string& path, ByteSink& sink) {
+FileRead Win32Host::readFile(const std::string& path, ByteSink& sink) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return false;
+    return FileRead::notOpened;
   // Large pieces keep the number of system calls small when a long line has to be skipped to
   // its end; the piece is the only memory the read itself takes, whatever the file's size.
   std::vector<char> piece(1 << 20);
@@ -162,7 +163,7 @@ bool Win32Host::readFile(const std::string& path, ByteSink& sink) {
       break;
   }
   CloseHandle(file);
-  return ok;
+  return ok ? FileRead::whole : FileRead::cutShort;
 }
 
 bool Win32Host::writeFile(const std::string& path, const std::string& bytes) {

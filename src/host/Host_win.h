@@ -36,7 +36,7 @@ class Win32Host : public Host {
   bool fileExists(const std::string& path) override;
   bool folderExists(const std::string& path) override;
   std::string fullPath(const std::string& path) override;
-  bool readFile(const std::string& path, ByteSink& sink) override;
+  FileRead readFile(const std::string& path, ByteSink& sink) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;
 
   // In Processes_win.cpp.

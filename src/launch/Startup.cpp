@@ -53,7 +53,8 @@ void Form_Load(DriverSettings& settings, Host& host) {
     return;
   // Applying what an unreadable file left in the window would put zeros over the user's
   // driver values, by a start that was meant to do nothing else.
-  if (!readSettingFile(settingFilePathFromCommandLine(commandLine), settings, host)) {
+  if (readSettingFile(settingFilePathFromCommandLine(commandLine), settings, host) !=
+      SettingFileRead::valid) {
     host.endProcess(kExitSettingFileUnreadable);
     return;
   }

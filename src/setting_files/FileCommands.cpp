@@ -10,18 +10,26 @@ namespace {
 // Every command sets all three inputs, so nothing carries over from the previous one; no
 // default extension, so a name typed without one is used as typed.
 bool ask(Host& host, const char* title, const std::string& initialName, DialogForm form,
-         std::string& chosen) {
+         std::string& chosen, bool mustExist = false) {
   FileDialogRequest request;
   request.title = title;
   request.initialName = initialName;
   request.defaultExtension = "";
   request.form = form;
+  request.mustExist = mustExist;
   return host.fileDialog(request, chosen);
 }
 
 void remember(std::string* settingFile, const std::string& path) {
   if (settingFile)
     *settingFile = path;
+}
+
+// A file that could not be opened changed nothing, so the window still holds what it held, from
+// the file it remembers.
+void load(const std::string& path, DriverSettings& settings, Host& host, std::string* settingFile) {
+  if (readSettingFile(path, settings, host) != SettingFileRead::notOpened)
+    remember(settingFile, path);
 }
 
 }  // namespace
@@ -57,10 +65,9 @@ void Command3_Click(DriverSettings& settings, Host& host, std::string* settingFi
 
 void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFile) {
   std::string path;
-  if (!ask(host, "Open Settings", "*.mvs", DialogForm::open, path))
+  if (!ask(host, "Open Settings", "*.mvs", DialogForm::open, path, true))
     return;
-  readSettingFile(path, settings, host);
-  remember(settingFile, path);
+  load(path, settings, host, settingFile);
 }
 
 void Command5_Click(DriverSettings& settings, Host& host) {
@@ -80,11 +87,18 @@ void dropFile(const std::string& path, DriverSettings& settings, Host& host, She
   // that cannot be read, or that points at no file, changes nothing.
   if (endsWithIgnoringCase(path, ".lnk") && !links.read(path, dropped))
     return;
+  // A shortcut to a shortcut counts as what the second one points to; no further, so that
+  // shortcuts pointing at each other end.
+  if (endsWithIgnoringCase(dropped.target, ".lnk")) {
+    ShellLink inner;
+    if (!links.read(dropped.target, inner))
+      return;
+    dropped = inner;
+  }
   if (host.folderExists(dropped.target))
     return;
   if (endsWithIgnoringCase(dropped.target, ".mvs")) {
-    readSettingFile(dropped.target, settings, host);
-    remember(settingFile, dropped.target);
+    load(dropped.target, settings, host, settingFile);
     return;
   }
   // With arguments, written as the application box reads them: the program in quotes when it

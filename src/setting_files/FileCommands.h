@@ -25,7 +25,8 @@ std::string askWhereToSave(Host& host, const std::string& initialName);
 // The current values written as a setting file at `path`; false when it could not be written.
 bool saveSettingFile(const std::string& path, const DriverSettings& settings, Host& host);
 
-// A file dropped onto the window. A shortcut counts as what it points to, with its arguments. A
+// A file dropped onto the window. A shortcut counts as what it points to, with its arguments (a
+// shortcut to a shortcut as what the second one points to). A
 // setting file (".mvs", any letter case) is loaded as "Load Setting File" loads the one chosen
 // in its dialog; a folder changes nothing; any other file becomes the application, as "..."
 // makes the one chosen in its dialog, followed by the shortcut's arguments.

@@ -48,11 +48,17 @@ std::string writeSettingFile(const DriverSettings& settings) {
   return text;
 }
 
-bool readSettingFile(const std::string& path, DriverSettings& settings, Host& host) {
-  // A file that cannot be opened reads as one with no lines; one whose reading fails part way
-  // ends there, and a line that the failure cut short is not taken.
+SettingFileRead readSettingFile(const std::string& path, DriverSettings& settings, Host& host) {
+  // A file that cannot be opened changes nothing: the values on the window may be work not saved
+  // yet. One whose reading fails part way ends there, and a line that the failure cut short is
+  // not taken.
   LineCutter cutter(settingFileLineCount, longestSettingLine);
-  const bool readWhole = host.readFile(path, cutter);
+  const FileRead read = host.readFile(path, cutter);
+  if (read == FileRead::notOpened) {
+    host.messageBox(invalidSettingFileMessage);
+    return SettingFileRead::notOpened;
+  }
+  const bool readWhole = read == FileRead::whole;
   if (readWhole)
     cutter.finish();
   LineReader reader(cutter.lines());
@@ -89,7 +95,7 @@ bool readSettingFile(const std::string& path, DriverSettings& settings, Host& ho
       settings.setText(info.field, textHolder);
     }
   }
-  return valid;
+  return valid ? SettingFileRead::valid : SettingFileRead::invalid;
 }
 
 }  // namespace morvane

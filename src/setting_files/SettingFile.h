@@ -23,13 +23,17 @@ extern const std::size_t longestSettingLine;  // 32,767
 std::string writeSettingFile(const DriverSettings& settings);
 
 // Reads the file at path into settings, one line per item; only the first eleven lines are read,
-// each cut at longestSettingLine. A first line other than the header (letter case counts), or a
-// read that fails part way, brings up the invalid setting file message, and what there is is
-// read all the same. A missing
-// number line writes the last number read again (the empty number, 0, before any); a missing
-// text line reads as the empty text. A value that does not convert or that its field refuses
-// leaves that field as it was. True when the whole file was read and its first line is the
-// header: false for a file that is missing or unreadable, or without the header.
-bool readSettingFile(const std::string& path, DriverSettings& settings, Host& host);
+// each cut at longestSettingLine. A file that cannot be opened brings up the invalid setting file
+// message and changes nothing. A first line other than the header (letter case counts), or a
+// read that fails part way, brings up the same message, and what there is is read all the same.
+// A missing number line writes the last number read again (the empty number, 0, before any); a
+// missing text line reads as the empty text. A value that does not convert or that its field
+// refuses leaves that field as it was.
+enum class SettingFileRead {
+  notOpened,  // nothing was changed
+  invalid,    // without the header, or cut short: what there was has been read
+  valid,
+};
+SettingFileRead readSettingFile(const std::string& path, DriverSettings& settings, Host& host);
 
 }  // namespace morvane

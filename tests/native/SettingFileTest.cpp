@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FakeShellLinks.h"
 #include "RecordingHost.h"
 #include "setting_files/FileCommands.h"
@@ -42,7 +44,7 @@ MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* v
   settings.setText(Field::settingName, "old name");
   settings.setText(Field::applicationPath, "old app");
   host.files[kPath] = content;
-  const bool read = readSettingFile(kPath, settings, host);
+  const bool read = readSettingFile(kPath, settings, host) == SettingFileRead::valid;
   if (valid)
     *valid = read;
   return settings;
@@ -147,13 +149,18 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
   }
 }
 
-TEST(SettingFile, MissingFileShowsTheMessageAndClearsEverything) {
+// The values on the window may be work not saved yet: a file that is not there, or that the
+// system will not open (a folder, a locked file), must not wipe them.
+TEST(SettingFile, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   RecordingHost host;
   MemorySettings settings;
   settings.setNumber(Field::quad2Linear, 9);
-  EXPECT_FALSE(readSettingFile("C:\\nowhere.mvs", settings, host));
+  settings.setNumber(Field::texPerspLevel, 7);
+  settings.setText(Field::settingName, "unsaved");
+  settings.setText(Field::applicationPath, "C:\\q.exe");
+  EXPECT_EQ(readSettingFile("C:\\nowhere.mvs", settings, host), SettingFileRead::notOpened);
   ASSERT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
-  expectValues(settings, {{0, 0, 0, 0, 0, 0}, "", ""});
+  expectValues(settings, {{0, 0, 0, 7, 9, 0}, "unsaved", "C:\\q.exe"});
 }
 
 // A disk error part way through leaves a file that looked right but was not read: the user hears
@@ -165,7 +172,7 @@ TEST(SettingFile, ReadFailingPartWayShowsTheMessageAndDoesNotCount) {
   host.readPiece = 80;
   host.readFailsAfter = 80;
   MemorySettings settings;
-  EXPECT_FALSE(readSettingFile("C:\\q.mvs", settings, host));
+  EXPECT_EQ(readSettingFile("C:\\q.mvs", settings, host), SettingFileRead::invalid);
   EXPECT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
 }
 
@@ -237,6 +244,10 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       {"C:\\Menu\\Quake setting.lnk", {"C:\\Games\\quake.mvs", "ignored", "", "", ""}},
       {"C:\\Menu\\Games.lnk", {"C:\\Games", "", "", "", ""}},
       {"C:\\Menu\\Printer.lnk", {"", "", "", "", ""}},  // no file behind it
+      {"C:\\Desktop\\Setting.lnk", {"C:\\Menu\\Quake setting.lnk", "", "", "", ""}},
+      {"C:\\Desktop\\Game.lnk", {"C:\\Menu\\Quake args.LNK", "", "", "", ""}},
+      {"C:\\Menu\\Ping.lnk", {"C:\\Menu\\Pong.lnk", "", "", "", ""}},  // shortcuts in a ring
+      {"C:\\Menu\\Pong.lnk", {"C:\\Menu\\Ping.lnk", "", "", "", ""}},
   };
   const struct {
     const char* dropped;
@@ -254,6 +265,10 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       {"C:\\Menu\\Games.lnk", "", "C:\\before.exe"},
       {"C:\\Menu\\Printer.lnk", "", "C:\\before.exe"},
       {"C:\\Menu\\Unreadable.lnk", "", "C:\\before.exe"},
+      // A shortcut to a shortcut counts as what the second one points to, and no further.
+      {"C:\\Desktop\\Setting.lnk", "C:\\Games\\quake.mvs", "C:\\d\\d.exe"},
+      {"C:\\Desktop\\Game.lnk", "", "\"C:\\Program Files\\Quake\\quake.exe\" -game x"},
+      {"C:\\Menu\\Ping.lnk", "", "C:\\Menu\\Ping.lnk"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dropped);
@@ -278,6 +293,44 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       for (const std::string& call : host.calls)
         EXPECT_EQ(call.rfind("folder ", 0), 0u) << call;
     }
+  }
+}
+
+// Work not saved yet stays on the window when the file asked for cannot be opened: the message
+// is shown, and the window still holds, and remembers, what it held.
+TEST(FileCommands, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
+  FakeShellLinks links;
+  links.links["C:\\Desktop\\Gone.lnk"] = {"C:\\Games\\gone.mvs", "", "", "", ""};
+  const std::vector<std::function<void(DriverSettings&, Host&, std::string&)>> commands = {
+      [&](DriverSettings& s, Host& h, std::string& f) {
+        dropFile("C:\\Games\\gone.mvs", s, h, links, &f);
+      },
+      [&](DriverSettings& s, Host& h, std::string& f) {
+        dropFile("C:\\Desktop\\Gone.lnk", s, h, links, &f);
+      },
+      [&](DriverSettings& s, Host& h, std::string& f) {
+        dropFile("C:\\Games\\folder.mvs", s, h, links, &f);
+      },
+      [](DriverSettings& s, Host& h, std::string& f) { Command4_Click(s, h, &f); },
+  };
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(i);
+    RecordingHost host;
+    host.existingFolders = {"C:\\Games", "C:\\Games\\folder.mvs"};
+    host.dialogAnswers = {"C:\\Games\\typed wrong.mvs"};
+    MemorySettings settings;
+    settings.setNumber(Field::texPerspLevel, 4);
+    settings.setNumber(Field::pageFlipping, 1);
+    settings.setText(Field::settingName, "Unsaved");
+    settings.setText(Field::applicationPath, "C:\\Games\\q.exe");
+    std::string settingFile = "C:\\Games\\last.mvs";
+    commands[i](settings, host, settingFile);
+    if (!host.dialogRequests.empty()) {
+      EXPECT_TRUE(host.dialogRequests[0].mustExist);
+    }
+    EXPECT_LE(host.messages.size(), 1u);
+    expectValues(settings, {{0, 1, 0, 4, 0, 0}, "Unsaved", "C:\\Games\\q.exe"});
+    EXPECT_EQ(settingFile, "C:\\Games\\last.mvs");
   }
 }
 

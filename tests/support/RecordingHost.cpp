@@ -141,19 +141,19 @@ std::string RecordingHost::fullPath(const std::string& path) {
   return it == fullPaths.end() ? path : it->second;
 }
 
-bool RecordingHost::readFile(const std::string& path, ByteSink& sink) {
+FileRead RecordingHost::readFile(const std::string& path, ByteSink& sink) {
   calls.push_back("read " + path);
   auto it = files.find(path);
   if (it == files.end())
-    return false;
+    return FileRead::notOpened;
   const std::string& bytes = it->second;
   for (std::size_t at = 0; at < bytes.size(); at += readPiece) {
     if (at >= readFailsAfter)
-      return false;
+      return FileRead::cutShort;
     if (!sink.take(bytes.data() + at, std::min(readPiece, bytes.size() - at)))
       break;
   }
-  return true;
+  return FileRead::whole;
 }
 
 bool RecordingHost::writeFile(const std::string& path, const std::string& bytes) {

@@ -66,7 +66,7 @@ class RecordingHost : public Host {
   bool folderExists(const std::string& path) override;
   std::string ownExePath() override;
   std::string fullPath(const std::string& path) override;
-  bool readFile(const std::string& path, ByteSink& sink) override;
+  FileRead readFile(const std::string& path, ByteSink& sink) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;
 };
 
