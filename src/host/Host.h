@@ -109,6 +109,14 @@ class Host {
   virtual std::string failureReason() = 0;
   // The full path of this process's own exe.
   virtual std::string ownExePath() = 0;
+  // Whether the program file at `path` is a Morvane: this very exe, compared as a file (so any
+  // name of it counts), or any exe whose version resource names Morvane as its product.
+  virtual bool isMorvane(const std::string& path) = 0;
+  // Whether this process was started, directly or further down, by a headless Morvane, which
+  // marks the environment that what it starts inherits; and the mark, set for what this process
+  // starts from now on.
+  virtual bool startedByHeadlessMorvane() = 0;
+  virtual void markHeadless() = 0;
   // The full path of `path`, spelled so that two names of one existing file compare equal
   // letter case aside (short or long folder names, relative parts); `path` itself on failure.
   virtual std::string fullPath(const std::string& path) = 0;

@@ -47,6 +47,10 @@ class Win32Host : public Host {
   // In Registry_win.cpp.
   bool registryHolds(const std::vector<RegistryValue>& values) override;
   std::string ownExePath() override;
+  // In Identity_win.cpp.
+  bool isMorvane(const std::string& path) override;
+  bool startedByHeadlessMorvane() override;
+  void markHeadless() override;
 
  private:
   HWND owner_ = nullptr;

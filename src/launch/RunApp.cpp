@@ -1,5 +1,7 @@
 #include "launch/RunApp.h"
 
+#include <algorithm>
+
 #include "text/Letters.h"
 
 namespace morvane {
@@ -8,6 +10,16 @@ namespace {
 
 bool holdsMoreThanBlanks(const std::string& text) {
   return text.find_first_not_of(kBlanks) != std::string::npos;
+}
+
+// Windows takes a forward slash in a path for a backslash, so the program part is looked for in
+// the line with every slash made a backslash.
+std::string withBackslashes(std::string text) {
+  for (char& c : text) {
+    if (c == '/')
+      c = '\\';
+  }
+  return text;
 }
 
 // Where the longest prefix of `text` that ends just before a backslash and names an existing
@@ -22,14 +34,43 @@ std::size_t endOfKnownFolder(const std::string& text, Host& host) {
   return 0;
 }
 
+bool endsAtBlank(const std::string& text, std::size_t end) {
+  return end > 0 && !isBlank(text[end - 1]) && (end == text.size() || isBlank(text[end]));
+}
+
+// Whether the word after the blanks at `end` goes on with the path that ends there: it holds a
+// backslash after a first part that could be a folder's name ("Game\game.exe" after
+// "C:\Games\My"). A switch ("\nosound", made of "/nosound") or a path of its own ("D:\saves")
+// does not.
+bool nextWordContinuesPath(const std::string& text, std::size_t end) {
+  const std::size_t word = text.find_first_not_of(kBlanks, end);
+  if (word == std::string::npos)
+    return false;
+  const std::size_t wordEnd = std::min(text.find_first_of(kBlanks, word), text.size());
+  const std::size_t slash = text.find('\\', word);
+  if (slash == std::string::npos || slash >= wordEnd || slash == word)
+    return false;
+  return text.find(':', word) >= slash;
+}
+
+// The longest prefix ending at a blank or at the end that names an existing folder: no program
+// part may end inside it, since what it names is the folder ("C:\Games\Big Game" holds no
+// "C:\Games\Big.exe"). 0 when none does.
+std::size_t endOfNamedFolder(const std::string& text, Host& host) {
+  for (std::size_t end = text.size(); end > 0; --end) {
+    if (endsAtBlank(text, end) && host.folderExists(text.substr(0, end)))
+      return end;
+  }
+  return 0;
+}
+
 // The longest prefix of `text` ending at a blank or at the end, and past `minimum`, that names
 // an existing program; its length, with the program file in `file`, or 0 when none does. Tried
 // from the longest down, so that the first program found is the answer.
 std::size_t longestProgramPrefix(const std::string& text, std::size_t minimum, Host& host,
                                  std::string& file) {
   for (std::size_t end = text.size(); end > minimum; --end) {
-    const bool endsAtBlank = end == text.size() || isBlank(text[end]);
-    if (!endsAtBlank || isBlank(text[end - 1]))
+    if (!endsAtBlank(text, end) || nextWordContinuesPath(text, end))
       continue;
     file = host.findProgram(text.substr(0, end));
     if (!file.empty())
@@ -56,9 +97,13 @@ Outcome notStarted(const std::string& application, Outcome applied, Host& host) 
   return applied == Outcome::done ? Outcome::notStarted : applied;
 }
 
-bool isOwnExe(const std::string& program, Host& host) {
-  const std::string candidate = host.fullPath(program);
-  return equalIgnoringCase(candidate, host.fullPath(host.ownExePath()));
+// Whether what Windows would start for the program part is a Morvane: this very exe by any of
+// its names, a renamed copy, or the other build. Started from a setting file it would apply that
+// file and start its program in turn, one hidden Morvane after another.
+bool startsMorvane(const ApplicationStart& application, Host& host) {
+  const std::string file =
+      application.file.empty() ? host.findProgram(application.program) : application.file;
+  return !file.empty() && host.isMorvane(file);
 }
 
 }  // namespace
@@ -73,19 +118,21 @@ std::string notStartedMessage(const std::string& application, const std::string&
 ApplicationStart readApplication(const std::string& text, Host& host) {
   ApplicationStart start;
   start.commandLine = text;
+  const std::string line = withBackslashes(text);
   std::string rest;
-  if (!text.empty() && text[0] == '"') {
-    const std::size_t close = text.find('"', 1);
-    start.program = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+  if (!line.empty() && line[0] == '"') {
+    const std::size_t close = line.find('"', 1);
+    start.program = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     if (close != std::string::npos)
       rest = text.substr(close + 1);
     start.found = true;  // Windows looks for it as it is quoted
   } else {
-    const std::size_t end =
-        longestProgramPrefix(text, endOfKnownFolder(text, host), host, start.file);
+    const std::size_t minimum =
+        std::max(endOfKnownFolder(line, host), endOfNamedFolder(line, host));
+    const std::size_t end = longestProgramPrefix(line, minimum, host, start.file);
     if (end == 0)
       return start;  // the game is not there, and nothing else may start in its place
-    start.program = text.substr(0, end);
+    start.program = line.substr(0, end);
     rest = text.substr(end);
     start.commandLine = quotedIfBlank(start.program) + rest;
     start.found = true;
@@ -98,7 +145,7 @@ ApplicationStart readApplication(const std::string& text, Host& host) {
 Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
   const Outcome applied = Command1_Click(settings, host);
   // Headless, the game would start under another Morvane's values.
-  if (applied == Outcome::noTurn && from == RunFrom::settingFile)
+  if (applied == Outcome::noTurn && from != RunFrom::window)
     return applied;
   const std::string text = settings.text(Field::applicationPath);
   if (text.empty())
@@ -106,9 +153,11 @@ Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
   const ApplicationStart application = readApplication(text, host);
   if (!application.found)
     return notStarted(text, applied, host);
-  if (from == RunFrom::settingFile && application.withArguments &&
-      isOwnExe(application.file.empty() ? application.program : application.file, host)) {
-    return applied;
+  if (from != RunFrom::window) {
+    // A setting file never starts a Morvane, nor anything once a headless Morvane started this
+    // one: whatever escapes the first rule (a batch file that starts Morvane) stops here.
+    if (from == RunFrom::settingFileOfHeadlessRun || startsMorvane(application, host))
+      return applied;
   }
   if (!application.directory.empty())
     host.changeDirectory(application.directory);

@@ -18,26 +18,36 @@ struct ApplicationStart {
   bool found = false;          // false when nothing may be started
 };
 
-// Reads the application box's text. The program part is the quoted part when the text starts
-// with a double quote. Otherwise it is the longest prefix, ending at a blank or at the end, that
-// names an existing program as Windows finds programs (".exe" added to a name without an
-// extension, a bare name searched for), never one that ends inside a folder name: past the
-// longest prefix that ends before a backslash and names an existing folder (so neither
-// "C:\Program Files\My Game\game -x" nor a missing game there ever starts a "C:\Program.exe").
+// Reads the application box's text, a slash counting as a backslash throughout. The program
+// part is the quoted part when the text starts with a double quote. Otherwise it is the longest
+// prefix, ending at a blank or at the end, that names an existing program as Windows finds
+// programs (".exe" added to a name without an extension, a bare name searched for), never one
+// that ends inside a path:
+// - not before a word that goes on with the path ("C:\Games\My" of "C:\Games\My Game\game.exe");
+// - not inside the longest prefix that ends before a backslash and names an existing folder
+//   (neither "C:\Program Files\My Game\game -x" nor a missing game there starts a
+//   "C:\Program.exe");
+// - not inside the longest prefix, ending at a blank or at the end, that names an existing folder
+//   ("C:\Games\Big Game" starts no "C:\Games\Big.exe").
 // When no prefix qualifies, nothing is found. A program part holding a blank is started in
 // quotes. The folder is everything before the program part's last backslash, a drive's or the
 // current drive's root given as "C:\" or "\".
 ApplicationStart readApplication(const std::string& text, Host& host);
 
-enum class RunFrom { window, settingFile };
+enum class RunFrom {
+  window,
+  settingFile,
+  settingFileOfHeadlessRun,  // a setting file, in a Morvane that a headless Morvane started
+};
 
 // The message for an application that did not start: its line, and the system's reason.
 std::string notStartedMessage(const std::string& application, const std::string& reason);
 
 // "Run App": Apply, then start the application box's text from the application's own folder,
-// with a normal focused window, never waiting for it. Run from a setting file, it does not
-// start this very exe with arguments: such a file would start one hidden Morvane after another;
-// nor anything at all when Apply did not get its turn. An application that is not there, or
+// with a normal focused window, never waiting for it. Run from a setting file it never starts a
+// Morvane (this exe by any name, a copy, the other build), nor anything at all in a Morvane that
+// a headless one started, or when Apply did not get its turn: a setting file naming Morvane
+// would otherwise start one hidden Morvane after another. An application that is not there, or
 // that Windows cannot start, is reported. The outcome is the first thing that did not happen.
 Outcome runApp(DriverSettings& settings, Host& host, RunFrom from);
 

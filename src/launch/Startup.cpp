@@ -58,7 +58,11 @@ void Form_Load(DriverSettings& settings, Host& host) {
     host.endProcess(kExitSettingFileUnreadable);
     return;
   }
-  host.endProcess(exitCodeFor(runApp(settings, host, RunFrom::settingFile)));
+  // Read before this run marks its own environment for the programs it starts.
+  const RunFrom from =
+      host.startedByHeadlessMorvane() ? RunFrom::settingFileOfHeadlessRun : RunFrom::settingFile;
+  host.markHeadless();
+  host.endProcess(exitCodeFor(runApp(settings, host, from)));
 }
 
 }  // namespace morvane

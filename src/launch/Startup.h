@@ -20,7 +20,8 @@ int exitCodeFor(Outcome outcome);
 // Runs once the main window holds its initial values and before it is shown. With no arguments
 // on the command line it returns at once and the window is used as usual. Otherwise the
 // arguments are a setting file's path: that file is loaded, applied, its application started
-// (unless it is this exe with arguments again), and the process ends without showing the window,
+// (never a Morvane, and nothing in a Morvane a headless one started), and the process ends
+// without showing the window,
 // with its exit code. A file that cannot be read whole, header first, is only reported: nothing
 // is applied and nothing started.
 void Form_Load(DriverSettings& settings, Host& host);

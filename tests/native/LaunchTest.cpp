@@ -17,8 +17,9 @@ std::vector<std::string> applyThen(std::vector<std::string> rest) {
   return all;
 }
 
-// The programs and folders that exist for the Run App cases, a planted C:\Program.exe among them;
-// "notepad" is found on the search path.
+// The programs and folders that exist for the Run App cases, planted programs in front of games
+// (C:\Program.exe, C:\Games\My.exe, C:\Games\Big.exe) among them; "notepad" is found on the
+// search path, and Morvane's folder has an 8.3 name too.
 void addFiles(RecordingHost& host) {
   host.existingFiles = {"C:\\Games\\Quake\\quake.exe",
                         "C:\\quake.exe",
@@ -27,8 +28,12 @@ void addFiles(RecordingHost& host) {
                         "C:\\Program Files\\My Game\\game.exe",
                         "\\game.exe",
                         "notepad.exe",
-                        "C:\\Morvane\\morvane.exe"};
+                        "C:\\Morvane\\morvane.exe",
+                        "C:\\MORVANE~1\\MORVANE.EXE",
+                        "C:\\Games\\My.exe",
+                        "C:\\Games\\Big.exe"};
   host.existingFolders = {"C:",
+                          "C:\\Games\\Big Game",
                           "C:\\Games",
                           "C:\\Games\\Quake",
                           "C:\\Program Files",
@@ -42,50 +47,88 @@ TEST(RunApp, AppliesThenStartsTheProgramFoundFromItsDirectory) {
     std::vector<std::string> after;
   } cases[] = {
       {"C:\\Games\\Quake\\quake.exe",
-       {"folder C:\\Games\\Quake", "search C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
+       {"folder C:\\Games\\Quake\\quake.exe", "folder C:\\Games\\Quake",
+        "search C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
         "start normal C:\\Games\\Quake\\quake.exe"}},
       // A root folder is the root, not the drive's current folder.
       {"C:\\quake.exe",
-       {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe"}},
-      {"\\game.exe", {"search \\game.exe", "cd \\", "start normal \\game.exe"}},
-      // Arguments holding a backslash leave the folder alone.
+       {"folder C:\\quake.exe", "folder C:", "search C:\\quake.exe", "cd C:\\",
+        "start normal C:\\quake.exe"}},
+      {"\\game.exe",
+       {"folder \\game.exe", "search \\game.exe", "cd \\", "start normal \\game.exe"}},
+      // Arguments holding a path of their own leave the folder alone.
       {"C:\\Games\\q.exe -path D:\\x",
-       {"folder C:\\Games\\q.exe -path D:", "folder C:\\Games",
+       {"folder C:\\Games\\q.exe -path D:\\x", "folder C:\\Games\\q.exe -path",
+        "folder C:\\Games\\q.exe", "folder C:\\Games\\q.exe -path D:", "folder C:\\Games",
         "search C:\\Games\\q.exe -path D:\\x", "search C:\\Games\\q.exe -path",
         "search C:\\Games\\q.exe", "cd C:\\Games", "start normal C:\\Games\\q.exe -path D:\\x"}},
+      // A switch led by a slash is no path going on.
+      {"C:\\Games\\q.exe /nosound",
+       {"folder C:\\Games\\q.exe \\nosound", "folder C:\\Games\\q.exe", "folder C:\\Games\\q.exe ",
+        "folder C:\\Games", "search C:\\Games\\q.exe \\nosound", "search C:\\Games\\q.exe",
+        "cd C:\\Games", "start normal C:\\Games\\q.exe /nosound"}},
       // The longest program found wins over a planted C:\Program.exe, and starts quoted.
       {"C:\\Program Files\\My Game\\game.exe -nosound",
-       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\game.exe -nosound",
+       {"folder C:\\Program Files\\My Game\\game.exe -nosound",
+        "folder C:\\Program Files\\My Game\\game.exe", "folder C:\\Program Files\\My",
+        "folder C:\\Program", "folder C:\\Program Files\\My Game",
+        "search C:\\Program Files\\My Game\\game.exe -nosound",
         "search C:\\Program Files\\My Game\\game.exe", "cd C:\\Program Files\\My Game",
         "start normal \"C:\\Program Files\\My Game\\game.exe\" -nosound"}},
       {"C:\\Program Files\\My Game\\game.exe",
-       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\game.exe",
-        "cd C:\\Program Files\\My Game", "start normal \"C:\\Program Files\\My Game\\game.exe\""}},
+       {"folder C:\\Program Files\\My Game\\game.exe", "folder C:\\Program Files\\My",
+        "folder C:\\Program", "folder C:\\Program Files\\My Game",
+        "search C:\\Program Files\\My Game\\game.exe", "cd C:\\Program Files\\My Game",
+        "start normal \"C:\\Program Files\\My Game\\game.exe\""}},
       // Named without ".exe", as Windows finds it.
       {"C:\\Program Files\\My Game\\game -x",
-       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\game -x",
-        "search C:\\Program Files\\My Game\\game", "cd C:\\Program Files\\My Game",
-        "start normal \"C:\\Program Files\\My Game\\game\" -x"}},
+       {"folder C:\\Program Files\\My Game\\game -x", "folder C:\\Program Files\\My Game\\game",
+        "folder C:\\Program Files\\My", "folder C:\\Program", "folder C:\\Program Files\\My Game",
+        "search C:\\Program Files\\My Game\\game -x", "search C:\\Program Files\\My Game\\game",
+        "cd C:\\Program Files\\My Game", "start normal \"C:\\Program Files\\My Game\\game\" -x"}},
       {"notepad C:\\x.txt",
-       {"folder notepad C:", "search notepad C:\\x.txt", "search notepad",
-        "start normal notepad C:\\x.txt"}},
+       {"folder notepad C:\\x.txt", "folder notepad", "folder notepad C:",
+        "search notepad C:\\x.txt", "search notepad", "start normal notepad C:\\x.txt"}},
       // A missing game, in its folder or with its folder: nothing runs in its place.
       {"C:\\Program Files\\My Game\\gone.exe -x",
-       {"folder C:\\Program Files\\My Game", "search C:\\Program Files\\My Game\\gone.exe -x",
+       {"folder C:\\Program Files\\My Game\\gone.exe -x",
+        "folder C:\\Program Files\\My Game\\gone.exe", "folder C:\\Program Files\\My",
+        "folder C:\\Program", "folder C:\\Program Files\\My Game",
+        "search C:\\Program Files\\My Game\\gone.exe -x",
         "search C:\\Program Files\\My Game\\gone.exe",
         "message The application could not be started:\n\nC:\\Program Files\\My Game\\gone.exe "
         "-x\n\nThe system cannot find the file specified."}},
       {"C:\\Program Files\\Gone Game\\gone.exe",
-       {"folder C:\\Program Files\\Gone Game", "folder C:\\Program Files",
-        "search C:\\Program Files\\Gone Game\\gone.exe", "search C:\\Program Files\\Gone",
+       {"folder C:\\Program Files\\Gone Game\\gone.exe", "folder C:\\Program Files\\Gone",
+        "folder C:\\Program", "folder C:\\Program Files\\Gone Game", "folder C:\\Program Files",
+        "search C:\\Program Files\\Gone Game\\gone.exe",
         "message The application could not be started:\n\nC:\\Program Files\\Gone "
         "Game\\gone.exe\n\nThe system cannot find the file specified."}},
+      // The folder "My Game" is missing, and "C:\Games\My.exe" waits in front of it.
+      {"C:\\Games\\My Game\\game.exe -nosound",
+       {"folder C:\\Games\\My Game\\game.exe -nosound", "folder C:\\Games\\My Game\\game.exe",
+        "folder C:\\Games\\My", "folder C:\\Games\\My Game", "folder C:\\Games",
+        "search C:\\Games\\My Game\\game.exe -nosound", "search C:\\Games\\My Game\\game.exe",
+        "message The application could not be started:\n\nC:\\Games\\My Game\\game.exe "
+        "-nosound\n\nThe system cannot find the file specified."}},
+      // Slashes are backslashes: "C:\Program Files" goes on past "C:\Program".
+      {"C:/Program Files/Gone Game/game.exe",
+       {"folder C:\\Program Files\\Gone Game\\game.exe", "folder C:\\Program Files\\Gone",
+        "folder C:\\Program", "folder C:\\Program Files\\Gone Game", "folder C:\\Program Files",
+        "search C:\\Program Files\\Gone Game\\game.exe",
+        "message The application could not be started:\n\nC:/Program Files/Gone "
+        "Game/game.exe\n\nThe system cannot find the file specified."}},
+      // An existing folder, with or without its final backslash, names no program in it.
+      {"C:\\Games\\Big Game",
+       {"folder C:\\Games\\Big Game", "folder C:\\Games",
+        "message The application could not be started:\n\nC:\\Games\\Big Game"}},
       {"C:\\Games\\",
-       {"folder C:\\Games", "search C:\\Games\\",
+       {"folder C:\\Games\\", "folder C:\\Games", "search C:\\Games\\",
         "message The application could not be started:\n\nC:\\Games\\\n\nThe system cannot find "
         "the file specified."}},
       {"C:\\Games\\r.exe -path D:\\x",
-       {"folder C:\\Games\\r.exe -path D:", "folder C:\\Games",
+       {"folder C:\\Games\\r.exe -path D:\\x", "folder C:\\Games\\r.exe -path",
+        "folder C:\\Games\\r.exe", "folder C:\\Games\\r.exe -path D:", "folder C:\\Games",
         "search C:\\Games\\r.exe -path D:\\x", "search C:\\Games\\r.exe -path",
         "search C:\\Games\\r.exe",
         "message The application could not be started:\n\nC:\\Games\\r.exe -path D:\\x\n\nThe "
@@ -98,7 +141,8 @@ TEST(RunApp, AppliesThenStartsTheProgramFoundFromItsDirectory) {
        {"cd C:\\Program Files\\My Game", "start normal \"C:\\Program Files\\My Game\\game.exe"}},
       // From the window, even Morvane itself with a setting file is the user's own choice.
       {"C:\\Morvane\\morvane.exe \"C:\\x.mvs\"",
-       {"folder C:\\Morvane\\morvane.exe \"C:", "folder C:\\Morvane",
+       {"folder C:\\Morvane\\morvane.exe \"C:\\x.mvs\"", "folder C:\\Morvane\\morvane.exe",
+        "folder C:\\Morvane\\morvane.exe \"C:", "folder C:\\Morvane",
         "search C:\\Morvane\\morvane.exe \"C:\\x.mvs\"", "search C:\\Morvane\\morvane.exe",
         "cd C:\\Morvane", "start normal C:\\Morvane\\morvane.exe \"C:\\x.mvs\""}},
       {"", {}},
@@ -157,60 +201,77 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
        "C:\\Games\\Quake\\quake.exe",
        "C:\\Games\\q.mvs",
        false,
-       {"folder C:\\Games\\Quake", "search C:\\Games\\Quake\\quake.exe", "cd C:\\Games\\Quake",
-        "start normal C:\\Games\\Quake\\quake.exe", "end 0"}},
+       {"folder C:\\Games\\Quake\\quake.exe", "folder C:\\Games\\Quake",
+        "search C:\\Games\\Quake\\quake.exe", "is morvane C:\\Games\\Quake\\quake.exe",
+        "cd C:\\Games\\Quake", "start normal C:\\Games\\Quake\\quake.exe", "end 0"}},
       {"morvane.exe \"C:\\Games\\q.mvs\"", "", "C:\\Games\\q.mvs", false, {"end 0"}},
       // Unquoted, as Explorer passes a dropped file on Windows 9x: the path whole.
       {"morvane.exe C:\\Games\\q.mvs  ",
        "C:\\quake.exe",
        "C:\\Games\\q.mvs",
        false,
-       {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe", "end 0"}},
+       {"folder C:\\quake.exe", "folder C:", "search C:\\quake.exe", "is morvane C:\\quake.exe",
+        "cd C:\\", "start normal C:\\quake.exe", "end 0"}},
       // A file that cannot be read changes nothing.
       {"morvane.exe x", "C:\\x.exe", "x", true, {"end 1"}},
       {"morvane.exe \"C:\\Games\\gone.mvs\"", "C:\\x.exe", "C:\\Games\\gone.mvs", true, {"end 1"}},
       {"morvane.exe \"x", "C:\\x.exe", "", true, {"end 1"}},
-      // Morvane itself with a setting file, however spelled, is not started again: each such
-      // start would be one more hidden Morvane, importing and starting the next.
+      // A setting file never starts a Morvane, however it is spelled, with arguments or without:
+      // each would be one more hidden Morvane, importing and starting the next.
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Games\\q.mvs",
        false,
-       {"folder C:\\Morvane\\morvane.exe \"C:\\Games",
-        "folder C:\\Morvane\\morvane.exe \"C:", "folder C:\\Morvane",
-        "search C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"", "search C:\\Morvane\\morvane.exe",
-        "full C:\\Morvane\\morvane.exe", "own exe", "full C:\\Morvane\\morvane.exe", "end 0"}},
+       {"folder C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"", "folder C:\\Morvane\\morvane.exe",
+        "folder C:\\Morvane\\morvane.exe \"C:\\Games", "folder C:\\Morvane\\morvane.exe \"C:",
+        "folder C:\\Morvane", "search C:\\Morvane\\morvane.exe \"C:\\Games\\q.mvs\"",
+        "search C:\\Morvane\\morvane.exe", "is morvane C:\\Morvane\\morvane.exe", "end 0"}},
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "\"C:\\MORVANE~1\\MORVANE.EXE\" x",
        "C:\\Games\\q.mvs",
        false,
-       {"full C:\\MORVANE~1\\MORVANE.EXE", "own exe", "full C:\\Morvane\\morvane.exe", "end 0"}},
+       {"search C:\\MORVANE~1\\MORVANE.EXE", "is morvane C:\\MORVANE~1\\MORVANE.EXE", "end 0"}},
+      {"morvane.exe \"C:\\Games\\q.mvs\"",
+       "\"C:/Morvane/morvane\" \"C:\\Games\\q.mvs\"",
+       "C:\\Games\\q.mvs",
+       false,
+       {"search C:\\Morvane\\morvane", "is morvane C:\\Morvane\\morvane.exe", "end 0"}},
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Morvane\\morvane -x",
        "C:\\Games\\q.mvs",
        false,
-       {"folder C:\\Morvane", "search C:\\Morvane\\morvane -x", "search C:\\Morvane\\morvane",
-        "full C:\\Morvane\\morvane.exe", "own exe", "full C:\\Morvane\\morvane.exe", "end 0"}},
-      // Without an argument it would only show its window, and another exe is another program.
+       {"folder C:\\Morvane\\morvane -x", "folder C:\\Morvane\\morvane", "folder C:\\Morvane",
+        "search C:\\Morvane\\morvane -x", "search C:\\Morvane\\morvane",
+        "is morvane C:\\Morvane\\morvane.exe", "end 0"}},
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Morvane\\morvane.exe",
        "C:\\Games\\q.mvs",
        false,
-       {"folder C:\\Morvane", "search C:\\Morvane\\morvane.exe", "cd C:\\Morvane",
-        "start normal C:\\Morvane\\morvane.exe", "end 0"}},
+       {"folder C:\\Morvane\\morvane.exe", "folder C:\\Morvane", "search C:\\Morvane\\morvane.exe",
+        "is morvane C:\\Morvane\\morvane.exe", "end 0"}},
+      // The other build, or a renamed copy: its version resource says it is Morvane.
+      {"morvane.exe \"C:\\Games\\q.mvs\"",
+       "\"C:\\Games\\MORV64.EXE\" \"C:\\Games\\q.mvs\"",
+       "C:\\Games\\q.mvs",
+       false,
+       {"search C:\\Games\\MORV64.EXE", "is morvane C:\\Games\\MORV64.EXE", "end 0"}},
+      // Another program with the setting file is another program.
       {"morvane.exe \"C:\\Games\\q.mvs\"",
        "C:\\Games\\q.exe \"C:\\Games\\q.mvs\"",
        "C:\\Games\\q.mvs",
        false,
-       {"folder C:\\Games\\q.exe \"C:\\Games", "folder C:\\Games\\q.exe \"C:", "folder C:\\Games",
+       {"folder C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "folder C:\\Games\\q.exe",
+        "folder C:\\Games\\q.exe \"C:\\Games", "folder C:\\Games\\q.exe \"C:", "folder C:\\Games",
         "search C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "search C:\\Games\\q.exe",
-        "full C:\\Games\\q.exe", "own exe", "full C:\\Morvane\\morvane.exe", "cd C:\\Games",
+        "is morvane C:\\Games\\q.exe", "cd C:\\Games",
         "start normal C:\\Games\\q.exe \"C:\\Games\\q.mvs\"", "end 0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.commandLine) + " starting " + c.app);
     RecordingHost host;
     addFiles(host);
+    host.existingFiles.insert("C:\\Games\\MORV64.EXE");
+    host.otherMorvanes = {"C:\\Games\\MORV64.EXE"};
     host.fullPaths["C:\\MORVANE~1\\MORVANE.EXE"] = "C:\\Morvane\\morvane.exe";
     host.commandLineText = c.commandLine;
     host.files["C:\\Games\\q.mvs"] = file + c.app + "\r\n";
@@ -224,6 +285,7 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
       EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 0u);
       continue;
     }
+    want.push_back("mark headless");
     for (const std::string& call : applyThen(c.after))
       want.push_back(call);
     EXPECT_EQ(host.calls, want);
@@ -234,6 +296,29 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
     expected.setNumber(Field::quad2Linear, 128);
     expected.setNumber(Field::subDivideBoost, 1);
     EXPECT_EQ(host.files["C:\\WINDOWS\\scrap.reg"], registryPatch(expected));
+  }
+}
+
+// A Morvane that a headless one started, through whatever program in between, applies its
+// setting file and starts nothing: the last guard against a chain of hidden Morvanes.
+TEST(FormLoad, StartedUnderAHeadlessMorvaneItAppliesAndStartsNothing) {
+  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                           "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\nC:\\quake.exe\r\n";
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "marked" : "not marked");
+    RecordingHost host;
+    addFiles(host);
+    host.headlessMark = marked;
+    host.commandLineText = "morvane.exe \"C:\\q.mvs\"";
+    host.files["C:\\q.mvs"] = file;
+    MemorySettings settings;
+    Form_Load(settings, host);
+    const bool started = std::find(host.calls.begin(), host.calls.end(),
+                                   "start normal C:\\quake.exe") != host.calls.end();
+    EXPECT_EQ(started, !marked);
+    EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 1u);
+    EXPECT_TRUE(host.headlessMark);  // passed on to what it starts
+    EXPECT_EQ(host.exitCode, 0);
   }
 }
 
@@ -249,7 +334,7 @@ TEST(FormLoad, ATurnNotHadWritesAndStartsNothingHeadlessButTheWindowStillStarts)
   host.files["C:\\q.mvs"] = file;
   MemorySettings settings;
   Form_Load(settings, host);
-  std::vector<std::string> want = {"commandLine", "read C:\\q.mvs"};
+  std::vector<std::string> want = {"commandLine", "read C:\\q.mvs", "mark headless"};
   want.insert(want.end(), noTurn.begin(), noTurn.end());
   want.push_back("end 2");
   EXPECT_EQ(host.calls, want);
@@ -259,8 +344,8 @@ TEST(FormLoad, ATurnNotHadWritesAndStartsNothingHeadlessButTheWindowStillStarts)
   host.calls.clear();
   Command6_Click(settings, host);
   want = noTurn;
-  for (const char* call :
-       {"folder C:", "search C:\\quake.exe", "cd C:\\", "start normal C:\\quake.exe"})
+  for (const char* call : {"folder C:\\quake.exe", "folder C:", "search C:\\quake.exe", "cd C:\\",
+                           "start normal C:\\quake.exe"})
     want.push_back(call);
   EXPECT_EQ(host.calls, want);
 }

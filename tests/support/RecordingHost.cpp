@@ -135,6 +135,24 @@ std::string RecordingHost::ownExePath() {
   return exePath;
 }
 
+bool RecordingHost::isMorvane(const std::string& path) {
+  calls.push_back("is morvane " + path);
+  auto full = [this](const std::string& name) {
+    const auto it = fullPaths.find(name);
+    return it == fullPaths.end() ? name : it->second;
+  };
+  return full(path) == full(exePath) || otherMorvanes.count(path) != 0;
+}
+
+bool RecordingHost::startedByHeadlessMorvane() {
+  return headlessMark;
+}
+
+void RecordingHost::markHeadless() {
+  calls.push_back("mark headless");
+  headlessMark = true;
+}
+
 std::string RecordingHost::fullPath(const std::string& path) {
   calls.push_back("full " + path);
   auto it = fullPaths.find(path);

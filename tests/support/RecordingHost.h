@@ -28,6 +28,9 @@ class RecordingHost : public Host {
   std::set<std::string> existingFiles;
   std::set<std::string> existingFolders;
   std::string exePath = "C:\\Morvane\\morvane.exe";
+  // Program files that are Morvanes beside exePath: copies, the other build.
+  std::set<std::string> otherMorvanes;
+  bool headlessMark = false;  // the environment holds a headless Morvane's mark
   // Full paths for names that are not full already; any other name is its own full path.
   std::map<std::string, std::string> fullPaths;
   bool lockTimesOut = false;
@@ -65,6 +68,9 @@ class RecordingHost : public Host {
   bool fileExists(const std::string& path) override;
   bool folderExists(const std::string& path) override;
   std::string ownExePath() override;
+  bool isMorvane(const std::string& path) override;
+  bool startedByHeadlessMorvane() override;
+  void markHeadless() override;
   std::string fullPath(const std::string& path) override;
   FileRead readFile(const std::string& path, ByteSink& sink) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;
