@@ -8,6 +8,10 @@
 
 #include "LinkFiles.h"
 #include "WineTestSupport.h"
+#include "driver_settings/DriverSettings.h"
+#include "host/Host_win.h"
+#include "host/ShellLinks_win.h"
+#include "launch/DesktopShortcut.h"
 #include "window/Layout_win.h"
 
 namespace morvane_test {
@@ -221,6 +225,25 @@ TEST_F(DesktopShortcut, FromTheSystemMenuStartsTheGameWithItsSettingsWhenOpened)
   EXPECT_EQ(probe.substr(0, probe.find('\n')), kGameDir);
   EXPECT_NE(probe.find("-fast"), std::string::npos) << probe;
   waitFor([] { return processesNamed("morvane.exe").empty(); }, 15000);
+}
+
+// Windows reads "NUL .quake.lnk" as the device NUL, as it reads every name whose part before
+// the first dot, less its trailing blanks, is a device's: such a setting's shortcut takes the
+// setting file's name instead, rather than finding all its numbered names taken.
+TEST(DesktopShortcutName, DeviceNamesAsWindowsReadsThemFallBackToTheSettingFilesName) {
+  const std::string folder = "C:\\morvane device names";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  morvane::Win32Host host;
+  morvane::Win32ShellLinks links;
+  morvane::MemorySettings settings;
+  const morvane::ShellLink link = morvane::shortcutFor(kSettingFile, settings, host);
+  for (const char* name : {"NUL .quake", "CON .x", "COM1 .y", "LPT1 .z", "com\xB9"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(morvane::shortcutPlace(folder, morvane::shortcutName(name, kSettingFile), link, host,
+                                     links),
+              folder + "\\shortcut test.lnk");
+  }
+  RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace

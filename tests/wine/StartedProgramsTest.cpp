@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "WineTestSupport.h"
 #include "driver_settings/Apply.h"
@@ -72,8 +73,8 @@ class StartedPrograms : public ::testing::Test {
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, content));
     auto answer = [&](DWORD pid) { answerMessage(pid, messages_); };
-    ASSERT_TRUE(
-        runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, answer, nullptr, currentDirectory))
+    ASSERT_TRUE(runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, answer, nullptr,
+                         currentDirectory, &exitCode_))
         << "morvane.exe did not end by itself";
   }
 
@@ -101,6 +102,7 @@ class StartedPrograms : public ::testing::Test {
   std::string log_;
   std::vector<std::string> planted_;
   std::vector<std::string> messages_;  // Morvane's, answered with OK
+  DWORD exitCode_ = 99;                // the last run's
 };
 
 TEST_F(StartedPrograms, PlantedRegeditBesideMorvaneOrInTheCurrentFolderNeverRuns) {
@@ -187,13 +189,134 @@ TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramOrNothing) {
   }
 }
 
-TEST_F(StartedPrograms, SettingFileNamingMorvaneItselfEndsAfterOneStart) {
+// A setting file that names Morvane would start one hidden Morvane after another, each running
+// the registry editor. However the line names it, the run imports once, starts no Morvane, and
+// ends.
+TEST_F(StartedPrograms, SettingFileNamingAnyMorvaneStartsNone) {
   importerActs("quiet");
-  const std::string self = binDir() + "morvane.exe \"" + kRoot + "\\started.mvs\"";
-  run(settingFile(3, self));
-  Sleep(2500);  // a second Morvane would have started, and imported, by now
+  const std::string folder = kRoot + "\\rt";
+  const std::string other = kRoot + "\\other";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryA(other.c_str(), nullptr);
+  const std::string exe = folder + "\\morvane.exe";
+  ASSERT_TRUE(CopyFileA((binDir() + "morvane.exe").c_str(), exe.c_str(), FALSE));
+  planted_.push_back(exe);
+  // A renamed copy, as the other shipped exe is to this one: its version resource tells it.
+  ASSERT_TRUE(
+      CopyFileA((binDir() + "morvane.exe").c_str(), (other + "\\MORV64.EXE").c_str(), FALSE));
+  planted_.push_back(other + "\\MORV64.EXE");
+  char shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(exe.c_str(), shortName, MAX_PATH), 0u);
+  const std::string file = "\"" + kRoot + "\\started.mvs\"";
+  std::string slashes = folder + "\\morvane.exe";
+  std::replace(slashes.begin(), slashes.end(), '\\', '/');
+  std::string upper = folder + "\\MORVANE.EXE";
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return std::toupper(c); });
+  const std::string lines[] = {
+      "\"" + folder + "\\morvane\" " + file,  // no ".exe", as CreateProcess adds it
+      "\"morvane.exe\" " + file,              // found in Morvane's own folder first
+      "morvane " + file,
+      std::string(shortName) + " " + file,  // the 8.3 form
+      "\"" + upper + "\" " + file,
+      "\"" + slashes + "\" " + file,
+      "\"" + other + "\\MORV64.EXE\" " + file,
+      "\"" + folder + "\\morvane.exe\"",  // even without a setting file: never from one
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    DeleteFileA(log_.c_str());
+    const DWORD start = GetTickCount();
+    run(settingFile(3, line), exe, other.c_str());
+    EXPECT_EQ(exitCode_, 3u);  // the quiet stand-in imports nothing, and nothing else failed
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    Sleep(2000);  // a chain starts a copy every 0.15 to 1 s: a second one would be here
+    EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
+    EXPECT_EQ(processesNamed("MORV64.EXE").size(), 0u);
+    EXPECT_EQ(linesOf("regedit.exe").size(), 1u) << ::testing::PrintToString(logLines());
+    endProcessesNamed("morvane.exe");
+    endProcessesNamed("MORV64.EXE");
+  }
+}
+
+// What escapes the identity check (here a batch file that starts Morvane) meets the mark that a
+// headless Morvane leaves on what it starts: the second one applies, and starts nothing more.
+TEST_F(StartedPrograms, MorvaneStartedUnderAHeadlessOneAppliesAndStartsNothing) {
+  importerActs("import");
+  const std::string batch = kRoot + "\\again.bat";
+  planted_.push_back(batch);
+  const std::string file = kRoot + "\\started.mvs";
+  ASSERT_TRUE(writeFileBytes(batch, "@\"" + binDir() + "morvane.exe\" \"" + file + "\"\r\n"));
+  run(settingFile(3, batch));
+  EXPECT_EQ(exitCode_, 0u);
+  Sleep(4000);  // the batch file's Morvane, and any it started, have ended by now
   EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
-  EXPECT_EQ(linesOf("regedit.exe").size(), 1u);
+  const std::vector<std::string> imports = linesOf("regedit.exe");
+  EXPECT_EQ(std::count_if(imports.begin(), imports.end(),
+                          [](const std::string& line) { return startsWith(line, "ran "); }),
+            2)
+      << ::testing::PrintToString(logLines());
+  EXPECT_EQ(driverValues(), appliedValues(3));
+}
+
+// A program planted in front of a game that is not there, or beside a folder that the line
+// names, never runs in its place: nothing starts, the user is told, and the code says so.
+TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
+  const std::string games = kRoot + "\\Games";
+  CreateDirectoryA(games.c_str(), nullptr);
+  CreateDirectoryA((games + "\\Big Game").c_str(), nullptr);
+  plant(games + "\\My.exe");
+  plant(games + "\\Big.exe");
+  plant("C:\\Program.exe");
+  const std::string lines[] = {
+      games + "\\My Game\\game.exe -nosound",  // the folder "My Game" is missing
+      "C:/Program Files/My Game/game.exe",
+      games + "\\Big Game",  // an existing folder, named without its final backslash
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    DeleteFileA(log_.c_str());
+    messages_.clear();
+    run(settingFile(3, line));
+    EXPECT_EQ(exitCode_, 4u);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("The application could not be started:\n\n" + line, 0), 0u)
+        << messages_[0];
+    Sleep(1500);  // a program, had one been started, would have logged by now
+    EXPECT_EQ(logLines(), std::vector<std::string>{});
+  }
+  RemoveDirectoryA((games + "\\Big Game").c_str());
+}
+
+// The patch is never written while another program holds scrap.reg: said, with the cause, and
+// ended as an Apply that did not happen, even when the registry holds the same values already.
+TEST_F(StartedPrograms, PatchThatCannotBeWrittenIsSaidEvenWhenTheValuesAreThere) {
+  run(settingFile(3, ""));
+  ASSERT_EQ(exitCode_, 0u);
+  ASSERT_EQ(driverValues(), appliedValues(3));
+  const std::string patch = windowsDirectory() + "\\scrap.reg";
+  HANDLE held =
+      CreateFileA(patch.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  messages_.clear();
+  run(settingFile(3, ""));
+  CloseHandle(held);
+  EXPECT_EQ(exitCode_, 3u);
+  ASSERT_EQ(messages_.size(), 1u);
+  const std::string head =
+      "The settings were not applied, because the registry patch could not be written:\n\n" +
+      patch + "\n\n";
+  EXPECT_EQ(messages_[0].substr(0, head.size()), head);
+  EXPECT_GT(messages_[0].size(), head.size()) << "no reason given";
+}
+
+// An editor let go at the bound with its question still open may still import once it is
+// answered: the message says that it is still asking.
+TEST_F(StartedPrograms, QuestionStillOpenAtTheBoundIsSaidAsSuch) {
+  importerActs("stubborn");
+  run(settingFile(3, ""));
+  endProcessesNamed("regedit.exe");
+  EXPECT_EQ(exitCode_, 3u);
+  EXPECT_EQ(messages_, std::vector<std::string>{morvane::stillAskingMessage});
 }
 
 TEST_F(StartedPrograms, HeaderOnlyFileStartsNothing) {

@@ -521,12 +521,17 @@ TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   CoUninitialize();
 }
 
-// The real host, counting what it is asked to start; its save dialog answers `saveAs` when set.
+// The real host, counting what it is asked to start; its save dialog answers `saveAs` when set,
+// and is cancelled when that is "-". Every dialog asked for is kept.
 class CountingHost : public Win32Host {
  public:
   std::atomic<int> imports{0};
   std::string saveAs;
+  std::vector<FileDialogRequest> dialogsAsked;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override {
+    dialogsAsked.push_back(request);
+    if (saveAs == "-" && request.form == DialogForm::save)
+      return false;
     if (saveAs.empty() || request.form != DialogForm::save)
       return Win32Host::fileDialog(request, chosen);
     chosen = saveAs;
@@ -818,6 +823,133 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   EXPECT_EQ(textOf(c(Ctl::Combo1)), "From the dialog");
   EXPECT_EQ(SendMessageA(c(Ctl::Check3), BM_GETCHECK, 0, 0), BST_CHECKED);
   DeleteFileA(path.c_str());
+}
+
+// A visible dialog box owned by `dialog`: what a file dialog shows when it refuses a name.
+HWND boxOwnedBy(HWND dialog) {
+  struct Search {
+    HWND owner, found;
+  } search = {dialog, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (GetWindow(window, GW_OWNER) != s->owner || !IsWindowVisible(window) ||
+            lstrcmpA(name, "#32770") != 0)
+          return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Work not saved yet stays on the window when the setting file asked for cannot be opened: not
+// there, a folder, held by another program, or behind a shortcut; and Load's own dialog takes
+// no name of a file that is not there.
+TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  MessageAnswerer user;
+  const std::string folder = scratchFile("cannot open");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string kept = folder + "\\kept.mvs", gone = folder + "\\gone.mvs",
+                    locked = folder + "\\locked.mvs", asFolder = folder + "\\folder.mvs",
+                    link = folder + "\\gone.lnk";
+  const std::string content = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+                              "\r\n\r\n0\r\n1\r\n0\r\n3\r\n99\r\n1\r\nKept\r\nC:\\k\\k.exe\r\n";
+  ASSERT_TRUE(morvane_test::writeFileBytes(kept, content));
+  ASSERT_TRUE(morvane_test::writeFileBytes(locked, content));
+  CreateDirectoryA(asFolder.c_str(), nullptr);
+  ASSERT_TRUE(morvane_test::writeLink(link, gone, ""));
+  auto drop = [&](const std::string& path) {
+    PostMessageA(form_.window(), WM_DROPFILES, reinterpret_cast<WPARAM>(shellDrop({path})), 0);
+    pump(form_, 300);
+  };
+  auto state = [&] {
+    return std::to_string(check(Ctl::Check1)) + std::to_string(check(Ctl::Check2)) +
+           std::to_string(check(Ctl::Check4)) + " " + std::to_string(position(Ctl::HScroll1)) +
+           " " + std::to_string(position(Ctl::HScroll2)) + " " + textOf(c(Ctl::Text2)) + " " +
+           textOf(c(Ctl::Combo1)) + " " + textOf(c(Ctl::Text1));
+  };
+  drop(kept);
+  click(Ctl::Check1);  // then changed, and not saved
+  SetWindowTextA(c(Ctl::Combo1), "Unsaved");
+  const std::string before = state();
+  ASSERT_EQ(before, "111 3 99 99 Unsaved C:\\k\\k.exe");
+  user.take();
+
+  HANDLE held = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const struct {
+    std::string dropped;
+    std::size_t messages;
+  } cases[] = {{gone, 1}, {link, 1}, {locked, 1}, {asFolder, 0}};
+  for (const auto& d : cases) {
+    SCOPED_TRACE(d.dropped);
+    drop(d.dropped);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(user.take(), std::vector<std::string>(d.messages, invalidSettingFileMessage));
+  }
+  CloseHandle(held);
+
+  // Load, with the name of a file that is not there typed into its dialog: the dialog itself
+  // refuses it, and nothing reaches the window.
+  std::atomic<bool> refused{false}, stayed{false}, loaded{false}, done{false};
+  std::thread typist([&] {
+    HWND dialog = nullptr;
+    waitFor(
+        [&] {
+          return (dialog = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770",
+                                                      "Open Settings")) != nullptr;
+        },
+        15000);
+    if (dialog) {
+      Sleep(300);
+      HWND name = GetDlgItem(dialog, 0x47C);  // the file name box
+      if (!name)
+        name = GetDlgItem(dialog, 0x480);
+      SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(gone.c_str()));
+      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+      HWND box = nullptr;
+      refused = waitFor([&] { return (box = boxOwnedBy(dialog)) != nullptr; }, 5000);
+      if (box)
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+      Sleep(300);
+      stayed = IsWindow(dialog) != FALSE;
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    waitFor(
+        [&] {
+          if (HWND other = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", nullptr))
+            PostMessageA(other, WM_COMMAND, IDCANCEL, 0);
+          return loaded.load();
+        },
+        15000);
+    done = true;
+  });
+  selectTab(1);
+  click(Ctl::Command4);
+  loaded = true;
+  while (!done)
+    pump(form_, 20);
+  typist.join();
+  EXPECT_TRUE(refused.load());
+  EXPECT_TRUE(stayed.load());
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(user.take(), std::vector<std::string>{});
+
+  // The window still remembers the file it loaded: the shortcut command offers it.
+  host_.saveAs = "-";
+  SendMessageA(form_.window(), WM_SYSCOMMAND, kCreateShortcutCommand, 0);
+  ASSERT_FALSE(host_.dialogsAsked.empty());
+  EXPECT_EQ(host_.dialogsAsked.back().initialName, kept);
+
+  for (const std::string& file : {kept, locked, link})
+    DeleteFileA(file.c_str());
+  RemoveDirectoryA(asFolder.c_str());
+  RemoveDirectoryA(folder.c_str());
+  CoUninitialize();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 //   "late"     asks its question only after 1.5 s, and imports when it is answered
 //   "confirm"  asks at once, imports when answered, then confirms in a second box, logging
 //              "<name> confirmed" when that one is answered too
+//   "stubborn" shows a window in front for 14 s that no key answers, and imports nothing
 //   "forever"  never ends
 //   anything else: nothing more.
 // Each of these logs "<name> ended <tick count>" as it ends.
@@ -171,6 +172,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       if (askOnce(8000, kConfirmation, "The information has been entered into the registry."))
         logLine("confirmed");
     }
+  } else if (mode == "stubborn") {
+    // A window in front that no key answers, shown for 14 s.
+    HWND window = CreateWindowExA(0, "STATIC", kQuestion, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                  100, 300, 120, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(window);
+    const DWORD start = GetTickCount();
+    MSG message;
+    while (GetTickCount() - start < 14000) {
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+      Sleep(20);
+    }
+    DestroyWindow(window);
   } else if (mode == "forever") {
     for (;;)
       Sleep(60000);
