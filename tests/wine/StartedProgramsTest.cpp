@@ -191,51 +191,67 @@ TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramOrNothing) {
 
 // A setting file that names Morvane would start one hidden Morvane after another, each running
 // the registry editor. However the line names it, the run imports once, starts no Morvane, and
-// ends.
-TEST_F(StartedPrograms, SettingFileNamingAnyMorvaneStartsNone) {
-  importerActs("quiet");
-  const std::string folder = kRoot + "\\rt";
-  const std::string other = kRoot + "\\other";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  CreateDirectoryA(other.c_str(), nullptr);
-  const std::string exe = folder + "\\morvane.exe";
-  ASSERT_TRUE(CopyFileA((binDir() + "morvane.exe").c_str(), exe.c_str(), FALSE));
-  planted_.push_back(exe);
-  // A renamed copy, as the other shipped exe is to this one: its version resource tells it.
-  ASSERT_TRUE(
-      CopyFileA((binDir() + "morvane.exe").c_str(), (other + "\\MORV64.EXE").c_str(), FALSE));
-  planted_.push_back(other + "\\MORV64.EXE");
-  char shortName[MAX_PATH] = {};
-  ASSERT_NE(GetShortPathNameA(exe.c_str(), shortName, MAX_PATH), 0u);
-  const std::string file = "\"" + kRoot + "\\started.mvs\"";
-  std::string slashes = folder + "\\morvane.exe";
-  std::replace(slashes.begin(), slashes.end(), '\\', '/');
-  std::string upper = folder + "\\MORVANE.EXE";
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return std::toupper(c); });
-  const std::string lines[] = {
-      "\"" + folder + "\\morvane\" " + file,  // no ".exe", as CreateProcess adds it
-      "\"morvane.exe\" " + file,              // found in Morvane's own folder first
-      "morvane " + file,
-      std::string(shortName) + " " + file,  // the 8.3 form
-      "\"" + upper + "\" " + file,
-      "\"" + slashes + "\" " + file,
-      "\"" + other + "\\MORV64.EXE\" " + file,
-      "\"" + folder + "\\morvane.exe\"",  // even without a setting file: never from one
-  };
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line);
-    DeleteFileA(log_.c_str());
-    const DWORD start = GetTickCount();
-    run(settingFile(3, line), exe, other.c_str());
-    EXPECT_EQ(exitCode_, 3u);  // the quiet stand-in imports nothing, and nothing else failed
-    EXPECT_LT(GetTickCount() - start, 5000u);
-    Sleep(2000);  // a chain starts a copy every 0.15 to 1 s: a second one would be here
-    EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
-    EXPECT_EQ(processesNamed("MORV64.EXE").size(), 0u);
-    EXPECT_EQ(linesOf("regedit.exe").size(), 1u) << ::testing::PrintToString(logLines());
-    endProcessesNamed("morvane.exe");
-    endProcessesNamed("MORV64.EXE");
+// ends. Morvane runs from a folder of its own, beside a renamed copy of itself.
+class SelfStart : public StartedPrograms {
+ protected:
+  void SetUp() override {
+    StartedPrograms::SetUp();
+    importerActs("quiet");
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    CreateDirectoryA(other_.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA((binDir() + "morvane.exe").c_str(), exe_.c_str(), FALSE));
+    planted_.push_back(exe_);
+    // As the other shipped exe is to this one: its version resource tells it.
+    ASSERT_TRUE(CopyFileA((binDir() + "morvane.exe").c_str(), copy_.c_str(), FALSE));
+    planted_.push_back(copy_);
   }
+
+  void expectEachStartsNoMorvane(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      SCOPED_TRACE(line);
+      DeleteFileA(log_.c_str());
+      const DWORD start = GetTickCount();
+      run(settingFile(3, line), exe_, other_.c_str());
+      EXPECT_EQ(exitCode_, 3u);  // the quiet stand-in imports nothing, and nothing else failed
+      EXPECT_LT(GetTickCount() - start, 5000u);
+      Sleep(2000);  // a chain starts a copy every 0.15 to 1 s: a second one would be here
+      EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
+      EXPECT_EQ(processesNamed("MORV64.EXE").size(), 0u);
+      EXPECT_EQ(linesOf("regedit.exe").size(), 1u) << ::testing::PrintToString(logLines());
+      endProcessesNamed("morvane.exe");
+      endProcessesNamed("MORV64.EXE");
+    }
+  }
+
+  const std::string folder_ = kRoot + "\\rt";
+  const std::string other_ = kRoot + "\\other";
+  const std::string exe_ = folder_ + "\\morvane.exe";
+  const std::string copy_ = other_ + "\\MORV64.EXE";
+  const std::string file_ = "\"" + kRoot + "\\started.mvs\"";
+};
+
+TEST_F(SelfStart, NamesWindowsFindsAreMorvaneItself) {
+  expectEachStartsNoMorvane({
+      "\"" + folder_ + "\\morvane\" " + file_,  // no ".exe", as CreateProcess adds it
+      "\"morvane.exe\" " + file_,               // found in Morvane's own folder first
+      "morvane " + file_,
+      "\"" + folder_ + "\\morvane.exe\"",  // even without a setting file: never from one
+  });
+}
+
+TEST_F(SelfStart, OtherSpellingsAndCopiesAreMorvaneToo) {
+  char shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(exe_.c_str(), shortName, MAX_PATH), 0u);
+  std::string slashes = exe_;
+  std::replace(slashes.begin(), slashes.end(), '\\', '/');
+  std::string upper = exe_;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return std::toupper(c); });
+  expectEachStartsNoMorvane({
+      std::string(shortName) + " " + file_,  // the 8.3 form
+      "\"" + upper + "\" " + file_,
+      "\"" + slashes + "\" " + file_,
+      "\"" + copy_ + "\" " + file_,
+  });
 }
 
 // What escapes the identity check (here a batch file that starts Morvane) meets the mark that a
