@@ -4,24 +4,91 @@
 
 namespace morvane {
 
-const std::array<FieldInfo, kFieldCount> kFields = {{
-    {Field::doNotWaitAfter3DOps, "doNotWaitAfter3DOps", 4, Rule::checkState, 2, 0, "", 11,
-     "DoNotWaitAfter3DOps", PatchForm::switchDword, 1},
-    {Field::pageFlipping, "pageFlipping", 5, Rule::checkState, 2, 0, "", 12, "PageFlipping",
-     PatchForm::switchDword, 1},
-    {Field::useFastColorFill, "useFastColorFill", 6, Rule::checkState, 2, 0, "", 13,
-     "UseFastColorFill", PatchForm::switchDword, 1},
-    {Field::texPerspLevel, "texPerspLevel", 7, Rule::slider, 10, 10, "", 7, "u32TexPerspLevel",
-     PatchForm::decimalString, 0},
-    {Field::quad2Linear, "quad2Linear", 8, Rule::slider, 256, 0, "", 8, "u32Quad2Linear",
-     PatchForm::hexDword, 0},
-    {Field::subDivideBoost, "subDivideBoost", 9, Rule::checkState, 2, 0, "", 6, "u32SubDivide",
-     PatchForm::switchDword, 15},
-    {Field::settingName, "settingName", 10, Rule::text, 0, 0, "Your Changed Settings", 0, "",
-     PatchForm::none, 0},
-    {Field::applicationPath, "applicationPath", 11, Rule::text, 0, 0, "", 0, "", PatchForm::none,
-     0},
+constexpr std::array<FieldInfo, kFieldCount> kFields = {{
+    {Field::doNotWaitAfter3DOps, "doNotWaitAfter3DOps", Rule::checkState, 2, 0, "",
+     DriverKey::ddhal, "DoNotWaitAfter3DOps", PatchForm::switchDword, 1, 3},
+    {Field::pageFlipping, "pageFlipping", Rule::checkState, 2, 0, "", DriverKey::ddhal,
+     "PageFlipping", PatchForm::switchDword, 1, 4},
+    {Field::useFastColorFill, "useFastColorFill", Rule::checkState, 2, 0, "", DriverKey::ddhal,
+     "UseFastColorFill", PatchForm::switchDword, 1, 5},
+    {Field::texPerspLevel, "texPerspLevel", Rule::slider, 10, 10, "", DriverKey::atid3d,
+     "u32TexPerspLevel", PatchForm::decimalString, 0, 1},
+    {Field::quad2Linear, "quad2Linear", Rule::slider, 256, 0, "", DriverKey::atid3d,
+     "u32Quad2Linear", PatchForm::hexDword, 0, 2},
+    {Field::subDivideBoost, "subDivideBoost", Rule::checkState, 2, 0, "", DriverKey::atid3d,
+     "u32SubDivide", PatchForm::switchDword, 15, 0},
+    {Field::settingName, "settingName", Rule::text, 0, 0, "Your Changed Settings", DriverKey::none,
+     "", PatchForm::none, 0, 0},
+    {Field::applicationPath, "applicationPath", Rule::text, 0, 0, "", DriverKey::none, "",
+     PatchForm::none, 0, 0},
 }};
+
+namespace {
+
+// The table is indexed by field: each row must stand at its field's place.
+constexpr bool rowsInFieldOrder() {
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (static_cast<int>(kFields[i].field) != i)
+      return false;
+  }
+  return true;
+}
+static_assert(rowsInFieldOrder(), "kFields must list the fields in their enum's order");
+
+// The driver's values take the patch's places 0, 1, 2 and on, one each, and each key's values
+// stand together, so that its header is written once before them.
+constexpr bool patchPlacesWhole() {
+  int count = 0;
+  for (const FieldInfo& info : kFields)
+    count += info.key != DriverKey::none ? 1 : 0;
+  DriverKey keyAt[kFieldCount] = {};
+  for (const FieldInfo& info : kFields) {
+    if (info.key == DriverKey::none)
+      continue;
+    if (info.patchPlace < 0 || info.patchPlace >= count ||
+        keyAt[info.patchPlace] != DriverKey::none)
+      return false;
+    keyAt[info.patchPlace] = info.key;
+  }
+  for (int place = 2; place < count; ++place) {
+    for (int earlier = 0; earlier < place - 1; ++earlier) {
+      if (keyAt[earlier] == keyAt[place] && keyAt[place - 1] != keyAt[place])
+        return false;
+    }
+  }
+  return true;
+}
+static_assert(patchPlacesWhole(),
+              "each driver value needs a place of its own in the patch, "
+              "with each key's values together");
+
+}  // namespace
+
+const char* driverKeyPath(DriverKey key) {
+  switch (key) {
+    case DriverKey::atid3d:
+      return "SOFTWARE\\ATI Technologies\\3D\\ATID3D";
+    case DriverKey::ddhal:
+      return "SOFTWARE\\ATI Technologies\\DDHAL";
+    case DriverKey::none:
+      break;
+  }
+  return "";
+}
+
+std::array<const FieldInfo*, kFieldCount> driverValuesInPatchOrder(int& count) {
+  std::array<const FieldInfo*, kFieldCount> rows{};
+  count = 0;
+  for (const FieldInfo& info : kFields) {
+    if (isDriverValue(info))
+      ++count;
+  }
+  for (const FieldInfo& info : kFields) {
+    if (isDriverValue(info) && info.patchPlace >= 0 && info.patchPlace < count)
+      rows[info.patchPlace] = &info;
+  }
+  return rows;
+}
 
 const FieldInfo& fieldInfo(Field field) {
   return kFields[static_cast<int>(field)];

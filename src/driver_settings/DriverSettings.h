@@ -1,9 +1,9 @@
 // The eight values the user edits, with the rules every writer obeys.
 //
-// All of the program's knowledge about a field (its name, its line in a setting file, the rule
-// that decides which values it takes, its initial value and the registry value it feeds) lives
-// in one table, kFields, which the patch builder, the setting-file writer and reader and the
-// tests all walk.
+// All of the program's knowledge about a field (its name, the rule that decides which values it
+// takes, its initial value, and the driver's key, value and place in the registry patch) lives in
+// one table, kFields, which the patch builder, the setting-file writer and reader and the tests
+// all walk. A setting file holds the fields in the table's order, one a line, after its head.
 #pragma once
 
 #include <array>
@@ -31,6 +31,11 @@ enum class Field : int {
 
 enum class Rule { checkState, slider, text };
 
+// The driver's registry keys, below HKEY_LOCAL_MACHINE.
+enum class DriverKey { none, atid3d, ddhal };
+// The key's path: "SOFTWARE\\ATI Technologies\\3D\\ATID3D", say; "" for none.
+const char* driverKeyPath(DriverKey key);
+
 // How a driver field is written into the registry patch.
 enum class PatchForm {
   none,           // not a driver option
@@ -42,23 +47,37 @@ enum class PatchForm {
 struct FieldInfo {
   Field field;
   const char* name;
-  int fileLine;  // 1-based line in a setting file
   Rule rule;
   int maximum;  // sliders only
   std::int16_t initialNumber;
   const char* initialText;
-  // Registry patch: 1-based line, the driver's value name and how the value is printed.
-  int patchLine;
+  // The driver's value: its key, its name, how it is printed, and its place among the patch's
+  // values (0 first); each key's values stand together in the patch.
+  DriverKey key;
   const char* registryValue;
   PatchForm patchForm;
   unsigned onValue;  // switchDword only
+  int patchPlace;
 };
 
 constexpr int kFieldCount = 8;
-// In field order, which is also the order of lines 4 to 11 of a setting file.
+// In field order, which is also the order of a setting file's lines after its head.
 extern const std::array<FieldInfo, kFieldCount> kFields;
 
+// A setting file: its head (the header, the hyphens and an empty line), then one line a field.
+constexpr int kSettingFileHeadLines = 3;
+constexpr int kSettingFileLines = kSettingFileHeadLines + kFieldCount;
+// The 1-based line of a setting file that holds `field`.
+constexpr int settingFileLine(Field field) {
+  return kSettingFileHeadLines + 1 + static_cast<int>(field);
+}
+
 const FieldInfo& fieldInfo(Field field);
+inline bool isDriverValue(const FieldInfo& info) {
+  return info.key != DriverKey::none;
+}
+// The rows of the driver's values, in their order in the patch.
+std::array<const FieldInfo*, kFieldCount> driverValuesInPatchOrder(int& count);
 inline bool isNumber(Field field) {
   return fieldInfo(field).rule != Rule::text;
 }

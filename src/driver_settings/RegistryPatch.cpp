@@ -1,22 +1,45 @@
 #include "driver_settings/RegistryPatch.h"
 
-#include <array>
-
 #include "text/Digits.h"
 
 namespace morvane {
 namespace {
 
-constexpr int kPatchLines = 13;
+// The layout the patch has always had around its values, which the registry editor does not
+// mind either way: ATID3D's parent key is named first, and DDHAL's header is followed by an
+// empty line.
+struct KeyLayout {
+  DriverKey key;
+  bool parentFirst;       // "[<parent>]" and an empty line before the header
+  bool emptyAfterHeader;  // an empty line after the header
+};
+constexpr KeyLayout kKeyLayouts[] = {
+    {DriverKey::atid3d, true, false},
+    {DriverKey::ddhal, false, true},
+};
 
-const char* const kAtid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D";
-const char* const kDdhal = "SOFTWARE\\ATI Technologies\\DDHAL";
-// The patch's lines under the DDHAL key's header; those above it are ATID3D's.
-constexpr int kDdhalHeaderLine = 9;
+std::string header(const std::string& path) {
+  return "[HKEY_LOCAL_MACHINE\\" + path + "]\r\n";
+}
+
+std::string keyHeader(DriverKey key) {
+  const std::string path = driverKeyPath(key);
+  std::string text;
+  for (const KeyLayout& layout : kKeyLayouts) {
+    if (layout.key != key)
+      continue;
+    if (layout.parentFirst)
+      text += header(path.substr(0, path.rfind('\\'))) + "\r\n";
+    text += header(path);
+    if (layout.emptyAfterHeader)
+      text += "\r\n";
+  }
+  return text;
+}
 
 RegistryValue valueOf(const FieldInfo& info, std::int16_t value) {
   RegistryValue out;
-  out.key = info.patchLine > kDdhalHeaderLine ? kDdhal : kAtid3d;
+  out.key = driverKeyPath(info.key);
   out.name = info.registryValue;
   switch (info.patchForm) {
     case PatchForm::switchDword:
@@ -48,26 +71,22 @@ std::string valueLine(const FieldInfo& info, std::int16_t value) {
 }  // namespace
 
 std::string registryPatch(const DriverSettings& settings) {
-  std::array<std::string, kPatchLines + 1> lines;  // 1-based
-  lines[1] = "REGEDIT4";
-  lines[3] = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\3D]";
-  lines[5] = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\3D\\ATID3D]";
-  lines[kDdhalHeaderLine] = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\DDHAL]";
-  for (const FieldInfo& info : kFields) {
-    if (info.patchForm != PatchForm::none) {
-      lines[info.patchLine] = valueLine(info, settings.number(info.field));
-    }
+  std::string text = "REGEDIT4\r\n\r\n";
+  int count = 0;
+  const auto rows = driverValuesInPatchOrder(count);
+  for (int place = 0; place < count; ++place) {
+    const FieldInfo& info = *rows[place];
+    if (place == 0 || rows[place - 1]->key != info.key)
+      text += keyHeader(info.key);
+    text += valueLine(info, settings.number(info.field)) + "\r\n";
   }
-  std::string text;
-  for (int line = 1; line <= kPatchLines; ++line)
-    text += lines[line] + "\r\n";
   return text;
 }
 
 std::vector<RegistryValue> patchValues(const DriverSettings& settings) {
   std::vector<RegistryValue> values;
   for (const FieldInfo& info : kFields) {
-    if (info.patchForm != PatchForm::none)
+    if (isDriverValue(info))
       values.push_back(valueOf(info, settings.number(info.field)));
   }
   return values;

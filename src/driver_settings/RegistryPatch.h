@@ -8,13 +8,13 @@
 
 namespace morvane {
 
-// The thirteen-line REGEDIT4 text that hands the six driver options to the registry editor,
-// every line ended by CR LF. Reads the six driver fields once each, in the order of kFields,
-// and puts each value on its own line of the patch, whose order differs.
+// The REGEDIT4 text that hands the driver options to the registry editor, every line ended by
+// CR LF: each key's header once, then its values, in their order in the patch. Reads each
+// driver field once.
 std::string registryPatch(const DriverSettings& settings);
 
-// The six values the patch sets, as the registry holds them once it is imported, in the order
-// of kFields.
+// The values the patch sets, as the registry holds them once it is imported, in the order of
+// kFields.
 std::vector<RegistryValue> patchValues(const DriverSettings& settings);
 
 }  // namespace morvane

@@ -11,7 +11,6 @@ namespace morvane {
 
 const char* const settingFileHeader = "Morvane Config File - Halvorsk";
 const char* const invalidSettingFileMessage = "This is not a valid Morvane Config File";
-const std::size_t settingFileLineCount = 11;
 const std::size_t longestSettingLine = 32767;
 
 namespace {
@@ -52,7 +51,7 @@ SettingFileRead readSettingFile(const std::string& path, DriverSettings& setting
   // A file that cannot be opened changes nothing: the values on the window may be work not saved
   // yet. One whose reading fails part way ends there, and a line that the failure cut short is
   // not taken.
-  LineCutter cutter(settingFileLineCount, longestSettingLine);
+  LineCutter cutter(kSettingFileLines, longestSettingLine);
   const FileRead read = host.readFile(path, cutter);
   if (read == FileRead::notOpened) {
     host.messageBox(invalidSettingFileMessage);

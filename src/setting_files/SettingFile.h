@@ -1,6 +1,6 @@
-// Setting files (.mvs): eleven lines of single-byte text, CR LF after each.
-//   1 the header, 2 fifty hyphens, 3 empty, 4..9 the six driver options as integers,
-//   10 the setting's name, 11 the application's command line.
+// Setting files (.mvs): single-byte text, CR LF after each line. The head (the header, fifty
+// hyphens, an empty line), then one line for each field of kFields, in its order: the driver
+// options as integers, the setting's name, the application's command line.
 #pragma once
 
 #include <cstddef>
@@ -13,16 +13,15 @@ namespace morvane {
 
 extern const char* const settingFileHeader;
 extern const char* const invalidSettingFileMessage;
-extern const std::size_t settingFileLineCount;  // 11
 // A line is read up to this many characters and the rest of it is skipped, so that a file of any
 // size is read in bounded memory. No real line reaches it: Windows starts no command line of
 // 32,767 characters or more (the application's line), and a setting's name is a few words.
 extern const std::size_t longestSettingLine;  // 32,767
 
-// The eleven lines for the current values.
+// The file's lines for the current values.
 std::string writeSettingFile(const DriverSettings& settings);
 
-// Reads the file at path into settings, one line per item; only the first eleven lines are read,
+// Reads the file at path into settings, one line per item; only the file's lines are read,
 // each cut at longestSettingLine. A file that cannot be opened brings up the invalid setting file
 // message and changes nothing. A first line other than the header (letter case counts), or a
 // read that fails part way, brings up the same message, and what there is is read all the same.

@@ -152,8 +152,11 @@ std::vector<std::string> linesOf(std::string_view bytes, std::size_t limit) {
   return lines;
 }
 
+// The model's own statement of the layout: after the head, the line of each field of the table,
+// in its order; a line holds a number when its field does.
 bool isNumberLine(int line) {
-  return line >= 4 && line <= 9;
+  const int field = line - kSettingFileHeadLines - 1;
+  return field >= 0 && field < kFieldCount && isNumber(kFields[field].field);
 }
 
 // What a field's value comes from: its own line, or, when the file stops short of it, for a
@@ -177,7 +180,7 @@ void checkRead(std::string_view bytes) {
   readSettingFile(path, settings, host);
 
   const MemorySettings initial;
-  const std::vector<std::string> lines = linesOf(bytes, 11);
+  const std::vector<std::string> lines = linesOf(bytes, kSettingFileLines);
 
   // At most one message, and only for a file whose first line is not the header.
   const bool badHeader = lines.empty() || lines.front() != settingFileHeader;
@@ -197,7 +200,7 @@ void checkRead(std::string_view bytes) {
     fail("reading wrote a file");
 
   for (const FieldInfo& info : kFields) {
-    const std::string_view source = sourceFor(lines, info.fileLine);
+    const std::string_view source = sourceFor(lines, settingFileLine(info.field));
     if (!isNumber(info.field)) {
       if (settings.text(info.field) != source)
         fail("%s: text differs from the model", info.name);
