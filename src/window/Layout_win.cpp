@@ -88,6 +88,15 @@ constexpr ControlEntry frame(Ctl id, Container in, Place at, Container provides)
   return e;
 }
 
+// The form's height sets the rest: the buttons along its bottom, the tab strip down to just
+// above them, and each page's frame down to just above the tab strip's bottom edge.
+constexpr int kButtonHeight = 345;
+constexpr int kButtonTop = kFormHeight - kButtonHeight - 60;
+constexpr int kTabTop = 105;
+constexpr int kTabHeight = kButtonTop - 45 - kTabTop;
+constexpr int kFrameTop = 390;
+constexpr int kFrameHeight = kTabHeight - 150 - kFrameTop;
+
 constexpr const char* W1 =
     "This application allows you to change settings used by the 3D hardware when running 3D "
     "applications.  Certain settings may affect DirectDraw also.";
@@ -113,7 +122,7 @@ constexpr const char* kCredit = "Morvane is free.";
 
 // Containers come before the controls they hold; the order within a container is the Tab order.
 constexpr ControlEntry kControls[kControlCount] = {
-    tab(Ctl::SSTab1, C::form, {30, 105, 4830, 4725}),
+    tab(Ctl::SSTab1, C::form, {30, kTabTop, 4830, kTabHeight}),
 
     picture(Ctl::Picture2, C::welcome, {660, 480, 3525, 465}, "BANNER"),
     panel(Ctl::Picture1, C::welcome, {165, 1080, 4515, 3345}, C::picture1),
@@ -127,7 +136,7 @@ constexpr ControlEntry kControls[kControlCount] = {
     image(Ctl::Image2, C::picture1, {3825, 2550, 600, 735}, "LOGO"),
     label(Ctl::Label1, C::welcome, {3330, 4485, 1275, 165}, kCredit, kLine, Fn::tahomaSmall, kGrey),
 
-    frame(Ctl::Frame1, C::settings, {135, 390, 4560, 4185}, C::frame1),
+    frame(Ctl::Frame1, C::settings, {135, kFrameTop, 4560, kFrameHeight}, C::frame1),
     label(Ctl::Label2, C::frame1, {45, 165, 4485, 195},
           "Here is where you save && load settings for certain applications", kLine, Fn::tahoma),
     label(Ctl::Label3, C::frame1, {105, 525, 1050, 195}, "Setting Name :", kLine, Fn::dialog,
@@ -151,7 +160,7 @@ constexpr ControlEntry kControls[kControlCount] = {
     check(Ctl::Check3, C::frame1, {720, 3585, 3480, 480}, "Use Fast Colour Fills",
           Field::useFastColorFill, BS_MULTILINE),
 
-    frame(Ctl::Frame2, C::perspective, {135, 390, 4560, 4185}, C::frame2),
+    frame(Ctl::Frame2, C::perspective, {135, kFrameTop, 4560, kFrameHeight}, C::frame2),
     label(Ctl::Label5, C::frame2, {60, 180, 4410, 585}, P1, SS_CENTER, Fn::tahoma),
     picture(Ctl::Picture6, C::frame2, {105, 1005, 525, 555}, "RECEDING_PANELS"),
     label(Ctl::Label6, C::frame2, {855, 915, 210, 780}, "F A S T", kWrap),
@@ -167,12 +176,12 @@ constexpr ControlEntry kControls[kControlCount] = {
           "Sub Division Speed Boost (Not very much)", Field::subDivideBoost),
 
     // The buttons under the tabs come last in the Tab order.
-    button(Ctl::Command6, C::form, {1650, 4875, 1020, 345}, "Run App"),
-    button(Ctl::Command1, C::form, {2745, 4875, 1020, 345}, "Apply"),
-    button(Ctl::Command2, C::form, {3840, 4875, 1020, 345}, "Close"),
+    button(Ctl::Command6, C::form, {1650, kButtonTop, 1020, kButtonHeight}, "Run App"),
+    button(Ctl::Command1, C::form, {2745, kButtonTop, 1020, kButtonHeight}, "Apply"),
+    button(Ctl::Command2, C::form, {3840, kButtonTop, 1020, kButtonHeight}, "Close"),
 };
 
-const LineEntry kLines[] = {
+constexpr LineEntry kLines[] = {
     {"Line1", C::picture1, 45, 2475, 4425, 2475, kWindowText, 1},
     {"Line2", C::frame1, 90, 2010, 4470, 2010, kWindowText, 1},
     {"Line3", C::frame2, 675, 2850, 1575, 2850, RGB(0, 160, 0), 2},
@@ -220,7 +229,40 @@ constexpr bool eachFieldHasOneControl() {
   return true;
 }
 
+// A container's size: the form's client area, the tab strip's for its pages, and a panel's or a
+// frame's own.
+constexpr Place sizeOf(Container container) {
+  if (container == Container::form)
+    return {0, 0, kFormWidth, kFormHeight};
+  for (const ControlEntry& entry : kControls) {
+    const bool pageOfIt = entry.kind == Kind::tab && isPage(container);
+    if (pageOfIt || (entry.provides == container && entry.kind != Kind::tab))
+      return {0, 0, entry.width, entry.height};
+  }
+  return {};
+}
+
+constexpr bool inside(Container container, int left, int top, int right, int bottom) {
+  const Place room = sizeOf(container);
+  return left >= 0 && top >= 0 && right <= room.width && bottom <= room.height;
+}
+
+// Every control and line lies inside its container: one that stood past an edge would be cut
+// off there, or not shown at all.
+constexpr bool everythingInsideItsContainer() {
+  for (const ControlEntry& e : kControls) {
+    if (!inside(e.container, e.left, e.top, e.left + e.width, e.top + e.height))
+      return false;
+  }
+  for (const LineEntry& line : kLines) {
+    if (!inside(line.container, line.x1, line.y1, line.x2, line.y2))
+      return false;
+  }
+  return true;
+}
+
 static_assert(rowsInEnumeratorOrder(), "kControls must list its rows in the order of Ctl");
+static_assert(everythingInsideItsContainer(), "a control or line stands past its container's edge");
 static_assert(containersComeFirst(), "a container's row must come before the controls it holds");
 static_assert(eachFieldHasOneControl(), "each setting must be held by exactly one control");
 
