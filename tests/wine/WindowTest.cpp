@@ -825,23 +825,26 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   DeleteFileA(path.c_str());
 }
 
+struct OwnedBoxSearch {
+  HWND owner, found;
+};
+
+BOOL CALLBACK matchOwnedBox(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<OwnedBoxSearch*>(data);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (GetWindow(window, GW_OWNER) != search->owner || !IsWindowVisible(window) ||
+      lstrcmpA(name, "#32770") != 0) {
+    return TRUE;
+  }
+  search->found = window;
+  return FALSE;
+}
+
 // A visible dialog box owned by `dialog`: what a file dialog shows when it refuses a name.
 HWND boxOwnedBy(HWND dialog) {
-  struct Search {
-    HWND owner, found;
-  } search = {dialog, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (GetWindow(window, GW_OWNER) != s->owner || !IsWindowVisible(window) ||
-            lstrcmpA(name, "#32770") != 0)
-          return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  OwnedBoxSearch search = {dialog, nullptr};
+  EnumWindows(matchOwnedBox, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
