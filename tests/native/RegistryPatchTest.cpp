@@ -83,8 +83,8 @@ TEST(Apply, WritesThePatchAndHasTheSystemsImporterTakeItAnsweredUntilItEnds) {
     asked.push_back(value.key + " " + value.name + " " +
                     (value.isString ? "\"" + value.text + "\"" : std::to_string(value.number)));
   }
-  const std::string atid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D ";
-  const std::string ddhal = "SOFTWARE\\ATI Technologies\\DDHAL ";
+  const std::string atid3d = std::string(driverKeyPath(DriverKey::atid3d)) + " ";
+  const std::string ddhal = std::string(driverKeyPath(DriverKey::ddhal)) + " ";
   EXPECT_EQ(asked, (std::vector<std::string>{
                        ddhal + "DoNotWaitAfter3DOps 0", ddhal + "PageFlipping 1",
                        ddhal + "UseFastColorFill 0", atid3d + "u32TexPerspLevel \"10\"",

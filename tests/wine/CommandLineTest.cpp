@@ -40,9 +40,15 @@ const char* const kAppliedPatch =
 
 // Lines 4 to 9: Check1 on, Check2 off, Check3 grayed, HScroll1 3, HScroll2 128, Check4 on.
 const char* const kNumbers = "1\r\n0\r\n2\r\n3\r\n128\r\n1\r\n";
-const char* const kAppliedValues =
-    "u32SubDivide=dword:15\nu32TexPerspLevel=sz:3\nu32Quad2Linear=dword:128\n"
-    "DoNotWaitAfter3DOps=dword:1\nPageFlipping=dword:0\nUseFastColorFill=dword:0\n";
+const std::string kAppliedValues = [] {
+  morvane::MemorySettings settings;
+  settings.setNumber(morvane::Field::doNotWaitAfter3DOps, 1);
+  settings.setNumber(morvane::Field::useFastColorFill, 2);
+  settings.setNumber(morvane::Field::texPerspLevel, 3);
+  settings.setNumber(morvane::Field::quad2Linear, 128);
+  settings.setNumber(morvane::Field::subDivideBoost, 1);
+  return expectedDriverValues(settings);
+}();
 
 class CommandLine : public ::testing::Test {
  protected:
@@ -155,10 +161,7 @@ TEST_F(CommandLine, UnreadableSettingFileShowsTheMessageAndLeavesTheRegistryAlon
     EXPECT_EQ(code, 1u);
     EXPECT_EQ(readFileBytes(scrap()), "<missing>");
     Sleep(500);  // an importer, had one been started, would have imported by now
-    EXPECT_EQ(driverValues(),
-              "u32SubDivide=<missing>\nu32TexPerspLevel=<missing>\n"
-              "u32Quad2Linear=<missing>\nDoNotWaitAfter3DOps=<missing>\n"
-              "PageFlipping=<missing>\nUseFastColorFill=<missing>\n");
+    EXPECT_EQ(driverValues(), noDriverValues());
   }
 }
 
@@ -308,10 +311,7 @@ TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
   ASSERT_NE(shown, nullptr) << "the window never showed";
   EXPECT_LT(GetTickCount() - clickedAt, 1000u);
   EXPECT_EQ(readFileBytes(scrap()), "left alone");
-  EXPECT_EQ(driverValues(),
-            "u32SubDivide=<missing>\nu32TexPerspLevel=<missing>\n"
-            "u32Quad2Linear=<missing>\nDoNotWaitAfter3DOps=<missing>\n"
-            "PageFlipping=<missing>\nUseFastColorFill=<missing>\n");
+  EXPECT_EQ(driverValues(), noDriverValues());
 }
 
 }  // namespace

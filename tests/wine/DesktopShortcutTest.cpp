@@ -215,9 +215,9 @@ TEST_F(DesktopShortcut, FromTheSystemMenuStartsTheGameWithItsSettingsWhenOpened)
   const auto opened = reinterpret_cast<INT_PTR>(
       ShellExecuteA(nullptr, "open", shortcut(" (2)").c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   ASSERT_GT(opened, 32);
-  const std::string applied =
-      "u32SubDivide=dword:0\nu32TexPerspLevel=sz:10\nu32Quad2Linear=dword:0\n"
-      "DoNotWaitAfter3DOps=dword:0\nPageFlipping=dword:1\nUseFastColorFill=dword:0\n";
+  morvane::MemorySettings checked;
+  checked.setNumber(morvane::Field::pageFlipping, 1);
+  const std::string applied = expectedDriverValues(checked);
   EXPECT_TRUE(waitFor([&] { return readFileBytes(probeOut_) != "<missing>"; }, 30000))
       << "the game did not start";
   EXPECT_EQ(driverValues(), applied);

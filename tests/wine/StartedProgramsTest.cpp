@@ -23,10 +23,15 @@ std::string settingFile(int level, const std::string& app) {
          std::to_string(level) + "\r\n128\r\n1\r\nStarted\r\n" + app + "\r\n";
 }
 
+// What the file above leaves in the registry: its grayed third box writes as unchecked.
 std::string appliedValues(int level) {
-  return "u32SubDivide=dword:15\nu32TexPerspLevel=sz:" + std::to_string(level) +
-         "\nu32Quad2Linear=dword:128\nDoNotWaitAfter3DOps=dword:1\nPageFlipping=dword:0\n"
-         "UseFastColorFill=dword:0\n";
+  morvane::MemorySettings settings;
+  settings.setNumber(morvane::Field::doNotWaitAfter3DOps, 1);
+  settings.setNumber(morvane::Field::useFastColorFill, 2);
+  settings.setNumber(morvane::Field::texPerspLevel, static_cast<std::int16_t>(level));
+  settings.setNumber(morvane::Field::quad2Linear, 128);
+  settings.setNumber(morvane::Field::subDivideBoost, 1);
+  return expectedDriverValues(settings);
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) {
@@ -146,9 +151,7 @@ TEST_F(StartedPrograms, PerUserWindowsDirectoryWithoutRegeditImportsThroughTheSy
   morvane::MemorySettings settings;
   settings.setNumber(morvane::Field::pageFlipping, 1);
   morvane::Command1_Click(settings, host);
-  const std::string want =
-      "u32SubDivide=dword:0\nu32TexPerspLevel=sz:10\nu32Quad2Linear=dword:0\n"
-      "DoNotWaitAfter3DOps=dword:0\nPageFlipping=dword:1\nUseFastColorFill=dword:0\n";
+  const std::string want = expectedDriverValues(settings);
   waitFor([&] { return driverValues() == want; }, 10000);
   EXPECT_EQ(driverValues(), want);
   EXPECT_NE(readFileBytes(windows + "\\scrap.reg"), "<missing>");

@@ -545,9 +545,12 @@ class CountingHost : public Win32Host {
   }
 };
 
-const char* const kDriverValuesWithPageFlipping =
-    "u32SubDivide=dword:0\nu32TexPerspLevel=sz:10\nu32Quad2Linear=dword:0\n"
-    "DoNotWaitAfter3DOps=dword:0\nPageFlipping=dword:1\nUseFastColorFill=dword:0\n";
+// What an Apply of the initial values with "Page Flipping" checked leaves in the registry.
+const std::string kDriverValuesWithPageFlipping = [] {
+  MemorySettings settings;
+  settings.setNumber(Field::pageFlipping, 1);
+  return morvane_test::expectedDriverValues(settings);
+}();
 
 class RealHostWindow : public FormWith<CountingHost> {
  protected:

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "driver_settings/RegistryPatch.h"
+
 namespace morvane_test {
 
 std::string binDir() {
@@ -149,9 +151,6 @@ bool waitFor(const std::function<bool()>& done, DWORD timeoutMs) {
 
 namespace {
 
-const char* const kAtid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D";
-const char* const kDdhal = "SOFTWARE\\ATI Technologies\\DDHAL";
-
 std::string value(const char* key, const char* name) {
   HKEY handle = nullptr;
   std::string out = std::string(name) + "=";
@@ -174,19 +173,54 @@ std::string value(const char* key, const char* name) {
   return out;
 }
 
+// One line for each driver value, in the patch's order, as `line` writes it.
+template <typename Line>
+std::string eachDriverValue(Line line) {
+  int count = 0;
+  const auto rows = morvane::driverValuesInPatchOrder(count);
+  std::string text;
+  for (int place = 0; place < count; ++place)
+    text += line(*rows[place]) + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::string driverValues() {
-  return value(kAtid3d, "u32SubDivide") + "\n" + value(kAtid3d, "u32TexPerspLevel") + "\n" +
-         value(kAtid3d, "u32Quad2Linear") + "\n" + value(kDdhal, "DoNotWaitAfter3DOps") + "\n" +
-         value(kDdhal, "PageFlipping") + "\n" + value(kDdhal, "UseFastColorFill") + "\n";
+  return eachDriverValue([](const morvane::FieldInfo& info) {
+    return value(morvane::driverKeyPath(info.key), info.registryValue);
+  });
+}
+
+std::string expectedDriverValues(const morvane::DriverSettings& settings) {
+  const std::vector<morvane::RegistryValue> values = morvane::patchValues(settings);
+  return eachDriverValue([&](const morvane::FieldInfo& info) {
+    for (const morvane::RegistryValue& held : values) {
+      if (held.name == info.registryValue) {
+        return held.name + "=" +
+               (held.isString ? "sz:" + held.text : "dword:" + std::to_string(held.number));
+      }
+    }
+    return std::string(info.registryValue) + "=?";
+  });
+}
+
+std::string noDriverValues() {
+  return eachDriverValue([](const morvane::FieldInfo& info) {
+    return std::string(info.registryValue) + "=<missing>";
+  });
 }
 
 void deleteDriverKeys() {
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kAtid3d);
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ATI Technologies\\3D");
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kDdhal);
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ATI Technologies");
+  // Each key, then the folders above it that the patch made, deepest first: a key that still
+  // holds another is not deleted, and goes with the last of them.
+  for (morvane::DriverKey key : {morvane::DriverKey::atid3d, morvane::DriverKey::ddhal}) {
+    for (std::string path = morvane::driverKeyPath(key);
+         path.find('\\') != std::string::npos && path != "SOFTWARE";
+         path = path.substr(0, path.rfind('\\'))) {
+      RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+    }
+  }
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "driver_settings/DriverSettings.h"
+
 namespace morvane_test {
 
 // The folder holding this test exe, morvane.exe and probe.exe, with a trailing backslash.
@@ -39,8 +41,11 @@ bool useRealImporter();
 // Waits up to timeoutMs for `done` to hold, pumping nothing; true if it did.
 bool waitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
-// The six driver values as "name=value" lines in patch order, "name=<missing>" where absent.
+// The driver values as "name=value" lines in patch order, "name=<missing>" where absent, as the
+// registry holds them now; as applying `settings` leaves them; and as an empty registry has them.
 std::string driverValues();
+std::string expectedDriverValues(const morvane::DriverSettings& settings);
+std::string noDriverValues();
 void deleteDriverKeys();
 
 // A top-level window of the given process with the given class and caption, or null.
