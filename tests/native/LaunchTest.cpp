@@ -299,11 +299,16 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
   }
 }
 
+// A setting file that applies a few values and starts C:\quake.exe.
+std::string quakeFile() {
+  return std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
+         "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\nC:\\quake.exe\r\n";
+}
+
 // A Morvane that a headless one started, through whatever program in between, applies its
 // setting file and starts nothing: the last guard against a chain of hidden Morvanes.
 TEST(FormLoad, StartedUnderAHeadlessMorvaneItAppliesAndStartsNothing) {
-  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
-                           "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\nC:\\quake.exe\r\n";
+  const std::string file = quakeFile();
   for (bool marked : {false, true}) {
     SCOPED_TRACE(marked ? "marked" : "not marked");
     RecordingHost host;
@@ -323,8 +328,7 @@ TEST(FormLoad, StartedUnderAHeadlessMorvaneItAppliesAndStartsNothing) {
 }
 
 TEST(FormLoad, ATurnNotHadWritesAndStartsNothingHeadlessButTheWindowStillStarts) {
-  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
-                           "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\nC:\\quake.exe\r\n";
+  const std::string file = quakeFile();
   const std::vector<std::string> noTurn = {"GetWindowsDirectoryA 145", "lock 60000",
                                            std::string("message ") + noTurnMessage};
   RecordingHost host;

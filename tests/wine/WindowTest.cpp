@@ -771,6 +771,27 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   EXPECT_EQ(host_.imports.load(), 4);
 }
 
+// Waits for this process's "Open Settings" dialog, types `path` into its file name box and
+// confirms, as a user would; the dialog, or null when none came up.
+HWND answerOpenDialog(const std::string& path) {
+  HWND dialog = nullptr;
+  waitFor(
+      [&] {
+        return (dialog = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770",
+                                                    "Open Settings")) != nullptr;
+      },
+      15000);
+  if (!dialog)
+    return nullptr;
+  Sleep(300);
+  HWND name = GetDlgItem(dialog, 0x47C);  // the file name box
+  if (!name)
+    name = GetDlgItem(dialog, 0x480);
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  return dialog;
+}
+
 TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   const std::string path = scratchFile("dialog test.mvs");
   ASSERT_TRUE(morvane_test::writeFileBytes(
@@ -779,22 +800,9 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   std::atomic<bool> answered{false}, loaded{false}, done{false};
   std::string boxInTheWay;
   std::thread user([&] {
-    // Find the dialog, type the path into its file name box, and confirm.
-    HWND dialog = nullptr;
-    waitFor(
-        [&] {
-          return (dialog = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770",
-                                                      "Open Settings")) != nullptr;
-        },
-        15000);
+    HWND dialog = answerOpenDialog(path);
     if (!dialog)
       return;
-    Sleep(300);
-    HWND name = GetDlgItem(dialog, 0x47C);  // the file name box
-    if (!name)
-      name = GetDlgItem(dialog, 0x480);
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     answered = waitFor([&] { return !IsWindow(dialog); }, 15000);
     // Whatever is still in the way of the load (the dialog that did not take the answer, or a
     // message box) is cancelled, so that the test fails instead of waiting for ever.
@@ -903,20 +911,7 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
   // refuses it, and nothing reaches the window.
   std::atomic<bool> refused{false}, stayed{false}, loaded{false}, done{false};
   std::thread typist([&] {
-    HWND dialog = nullptr;
-    waitFor(
-        [&] {
-          return (dialog = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770",
-                                                      "Open Settings")) != nullptr;
-        },
-        15000);
-    if (dialog) {
-      Sleep(300);
-      HWND name = GetDlgItem(dialog, 0x47C);  // the file name box
-      if (!name)
-        name = GetDlgItem(dialog, 0x480);
-      SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(gone.c_str()));
-      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    if (HWND dialog = answerOpenDialog(gone)) {
       HWND box = nullptr;
       refused = waitFor([&] { return (box = boxOwnedBy(dialog)) != nullptr; }, 5000);
       if (box)
