@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job: build morvane.exe and run it under Wine through the real registry editor, then
-# print the driver's six registry values as they then stand. The exe is the 32-bit one users get,
+# print the driver's registry values as they then stand. The exe is the 32-bit one users get,
 # run in a pure 32-bit prefix in which Wine reports itself as Windows 98 (build/win32/
 # wineprefix-win98), as on the machines most of these cards live in; --x64 runs the 64-bit exe
 # in the 64-bit tree's prefix instead (build/win64/wineprefix), as does a machine that cannot

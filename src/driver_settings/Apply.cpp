@@ -25,7 +25,7 @@ namespace {
 const unsigned kTurnWaitMs = 60000;
 // Only an importer that has ended has surely read its patch. One that stays (a box the user has
 // not closed yet) is let go after this, and the next Apply may overwrite the patch. The window
-// keeps painting meanwhile; a thirteen-line import takes well under a second even on a slow
+// keeps painting meanwhile; an import of a few lines takes well under a second even on a slow
 // machine, and the questions come within that.
 const unsigned kImporterBoundMs = 10000;
 
