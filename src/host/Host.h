@@ -58,12 +58,12 @@ class Host {
   // answerImporter lets it go; without, the process is never waited for.
   virtual bool startProgram(const std::string& application, const std::string& commandLine,
                             WindowMode mode, ProcessId* started) = 0;
-  // Until a process held since startProgram ends, or for at most `milliseconds`: answers each
-  // of its question boxes once with Enter, whether the box has the keyboard focus or has come
-  // up behind another program's window (a window of any other process gets nothing), then lets
-  // go of the process. True when the process ended. The caller's windows keep painting and
-  // answering meanwhile, but take no keys or clicks, so that no second command starts inside
-  // the one that waits.
+  // Until a process held since startProgram ends, or for at most `milliseconds`: lets it take
+  // the foreground as the caller may, and answers each of its question boxes once with Enter,
+  // whether the box has the keyboard focus or has come up behind another program's window (a
+  // window of any other process gets nothing), then lets go of the process. True when the
+  // process ended. The caller's windows keep painting and answering meanwhile, but take no
+  // keys or clicks, so that no second command starts inside the one that waits.
   virtual bool answerImporter(ProcessId process, unsigned milliseconds) = 0;
   // Applies of every Morvane process of this session take turns: waits up to `milliseconds`
   // for the one under way to unlock, the caller's windows alive as above; false when the wait

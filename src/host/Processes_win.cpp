@@ -112,6 +112,10 @@ bool Win32Host::answerImporter(ProcessId process, unsigned milliseconds) {
   const auto it = held_.find(process);
   if (it == held_.end())
     return false;
+  // Started from a shortcut we may hold the right to the foreground that the importer lacks:
+  // passed on, its question can come up in front, so that a user sees it should it stay
+  // unanswered here.
+  passForegroundTo(process);
   // Enter is meant for the importer's questions: its first whenever it comes (later on a slow
   // machine), and the confirmation that Windows 2000 and XP show after the import, each
   // answered once, in front or behind. Any other window gets none: on our own an Enter would

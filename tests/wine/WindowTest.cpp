@@ -625,6 +625,7 @@ class RealHostWindowWithoutNewerFunctions : public RealHostWindow {
   void SetUp() override {
     compatFunctions().sendInput = nullptr;
     compatFunctions().getGUIThreadInfo = nullptr;
+    compatFunctions().allowSetForegroundWindow = nullptr;
     compatFunctions().initCommonControlsEx = nullptr;
     RealHostWindow::SetUp();
   }
