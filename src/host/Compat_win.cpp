@@ -30,6 +30,7 @@ CompatFunctions lookUpAll() {
   HMODULE user = GetModuleHandleA("user32.dll");
   lookUp(functions.sendInput, user, "SendInput");
   lookUp(functions.getGUIThreadInfo, user, "GetGUIThreadInfo");
+  lookUp(functions.allowSetForegroundWindow, user, "AllowSetForegroundWindow");
   lookUp(functions.initCommonControlsEx,
          moduleOf(reinterpret_cast<const void*>(&InitCommonControls)), "InitCommonControlsEx");
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
@@ -68,6 +69,11 @@ bool pressEnter() {
   keybd_event(VK_RETURN, scan, 0, 0);
   keybd_event(VK_RETURN, scan, KEYEVENTF_KEYUP, 0);
   return true;
+}
+
+bool passForegroundTo(DWORD process) {
+  const auto allow = compatFunctions().allowSetForegroundWindow;
+  return !allow || allow(process);
 }
 
 HWND focusedWindow() {

@@ -16,6 +16,9 @@ struct CompatFunctions {
   // user32 of Windows 98 and NT 4 SP3 and later.
   UINT(WINAPI* sendInput)(UINT count, INPUT* inputs, int size) = nullptr;
   BOOL(WINAPI* getGUIThreadInfo)(DWORD thread, GUITHREADINFO* info) = nullptr;
+  // user32 of Windows 98 and 2000 and later, the systems that keep a program in the background
+  // from taking the foreground by itself.
+  BOOL(WINAPI* allowSetForegroundWindow)(DWORD process) = nullptr;
   // comctl32 4.70 and later (Internet Explorer 3); Windows 95 came with 4.00.
   BOOL(WINAPI* initCommonControlsEx)(const INITCOMMONCONTROLSEX* init) = nullptr;
   // kernel32 of Windows 2000 and later (and NT 4 Terminal Server Edition).
@@ -33,6 +36,10 @@ bool isWindows9x();
 
 // One Enter, down and up, into the system's input stream.
 bool pressEnter();
+
+// Lets `process` bring its windows to the foreground, as this process may. Where the call is
+// missing (95, NT 4) any program may, and there is nothing to pass on: true there.
+bool passForegroundTo(DWORD process);
 
 // The window that has the keyboard focus, in whichever thread or process owns the foreground;
 // null when none has.

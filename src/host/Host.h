@@ -67,10 +67,11 @@ class Host {
   // answerImporter lets it go; without, the process is never waited for.
   virtual bool startProgram(const std::string& application, const std::string& commandLine,
                             WindowMode mode, ProcessId* started) = 0;
-  // Until a process held since startProgram ends, or for at most `milliseconds`: whenever a
-  // window of that process has the keyboard focus, presses Enter once for it (once for each
-  // window; a window of any other process gets nothing), then lets go of the process. True when
-  // the process ended. The caller's windows keep painting and answering meanwhile, but take no
+  // Until a process held since startProgram ends, or for at most `milliseconds`: lets it take
+  // the foreground as the caller may, and answers each of its question boxes once with Enter,
+  // whether the box has the keyboard focus or has come up behind another program's window (a
+  // window of any other process gets nothing), then lets go of the process. True when the
+  // process ended. The caller's windows keep painting and answering meanwhile, but take no
   // keys or clicks, so that no second command starts inside the one that waits.
   virtual bool answerImporter(ProcessId process, unsigned milliseconds) = 0;
   // Whether a process shows a window: a visible top-level window of its own, such as a question

@@ -21,8 +21,8 @@ const char* applyTurnName() {
   return global ? "Global\\Morvane.Apply" : "Morvane.Apply";
 }
 
-// How often the focused window is looked at while an importer runs: its question is answered
-// within this of coming up.
+// How often the importer's windows are looked at while it runs: its question is answered within
+// this of coming up.
 const DWORD kWatchStepMs = 50;
 
 bool isKeyOrClick(UINT message) {
@@ -72,6 +72,40 @@ HWND focusedWindowOf(ProcessId process) {
   return rootWindow(focus);
 }
 
+// The importer's question boxes that are up and may be answered: its visible, enabled top-level
+// dialog boxes. Its other windows, and a box under a box of its own (disabled while the one in
+// front asks), are left alone. Bounded, so that the callback allocates nothing.
+struct QuestionBoxes {
+  DWORD process = 0;
+  HWND boxes[16] = {};
+  int count = 0;
+};
+
+BOOL CALLBACK collectQuestionBox(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<QuestionBoxes*>(param);
+  DWORD owner = 0;
+  char className[8] = {};
+  if (GetWindowThreadProcessId(window, &owner) && owner == found->process &&
+      IsWindowVisible(window) && IsWindowEnabled(window) &&
+      GetClassNameA(window, className, sizeof className) && lstrcmpA(className, "#32770") == 0) {
+    found->boxes[found->count++] = window;
+  }
+  return found->count < static_cast<int>(sizeof found->boxes / sizeof found->boxes[0]);
+}
+
+// Puts one Enter, down and up, into the box's own queue. Its dialog manager takes it as it takes
+// the user's, without the box being active: the button with the box's own focus, else the
+// default button.
+bool postEnter(HWND box) {
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(VK_RETURN, 0)) << 16;
+  return PostMessageA(box, WM_KEYDOWN, VK_RETURN, scan | 1) &&
+         PostMessageA(box, WM_KEYUP, VK_RETURN, scan | 1 | 0xC0000000L);
+}
+
+bool answered(const std::vector<HWND>& done, HWND window) {
+  return std::find(done.begin(), done.end(), window) != done.end();
+}
+
 }  // namespace
 
 Win32Host::~Win32Host() {
@@ -85,12 +119,24 @@ bool Win32Host::answerImporter(ProcessId process, unsigned milliseconds) {
   const auto it = held_.find(process);
   if (it == held_.end())
     return false;
-  // The keystroke is meant for the importer's questions: its first whenever it comes (later on
-  // a slow machine), and the confirmation that Windows 2000 and XP show after the import. Any
-  // other window gets none: on our own an Enter would press a focused button again, on another
-  // program's it would fire that window's default button (after a start from a shortcut,
-  // Explorer's, which opens the shortcut once more).
-  std::vector<HWND> answered;
+  // Started from a shortcut we may hold the right to the foreground that the importer lacks:
+  // passed on, its question can come up in front, so that a user sees it should it stay
+  // unanswered here.
+  passForegroundTo(process);
+  // Enter is meant for the importer's questions: its first whenever it comes (later on a slow
+  // machine), and the confirmation that Windows 2000 and XP show after the import, each
+  // answered once, in front or behind. Any other window gets none: on our own an Enter would
+  // press a focused button again, on another program's it would fire that window's default
+  // button (after a start from a shortcut, Explorer's, which opens the shortcut once more).
+  //
+  // A window of the importer's that has the focus gets a real keystroke, through the system's
+  // input as the user's own Enter comes: it works for whatever kind of window asks, dialog box
+  // or not, and has worked that way on every Windows from 95 on. A box that comes up behind
+  // another program's window (a start from a shortcut does not make us the foreground program)
+  // cannot get that keystroke without the foreground, which we must not take from the user; it
+  // gets its Enter in its own queue instead, a message to that window alone, where its dialog
+  // manager turns it into the button the user's Enter would press.
+  std::vector<HWND> done;
   bool ended = false;
   const DWORD start = GetTickCount();
   for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start) {
@@ -100,16 +146,25 @@ bool Win32Host::answerImporter(ProcessId process, unsigned milliseconds) {
       ended = result == WAIT_OBJECT_0;
       break;
     }
-    HWND asking = focusedWindowOf(process);
-    if (!asking || std::find(answered.begin(), answered.end(), asking) != answered.end())
-      continue;
-    if (!pressEnter())
-      continue;
-    answered.push_back(asking);
-    // Wait until the importer's thread has taken the keystroke from its queue, so that the same
-    // window is not taken for one still asking; this thread answers its own callers meanwhile.
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(asking, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &ignored);
+    std::vector<HWND> asking;
+    HWND focused = focusedWindowOf(process);
+    if (focused && !answered(done, focused) && pressEnter())
+      asking.push_back(focused);
+    QuestionBoxes boxes;
+    boxes.process = process;
+    EnumWindows(collectQuestionBox, reinterpret_cast<LPARAM>(&boxes));
+    for (int i = 0; i < boxes.count; ++i) {
+      HWND box = boxes.boxes[i];
+      if (!answered(done, box) && !answered(asking, box) && postEnter(box))
+        asking.push_back(box);
+    }
+    for (HWND window : asking) {
+      done.push_back(window);
+      // Wait until the importer's thread is taking its messages again, so that the same window
+      // is not taken for one still asking; this thread answers its own callers meanwhile.
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &ignored);
+    }
   }
   CloseHandle(it->second);
   held_.erase(it);

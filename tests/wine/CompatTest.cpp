@@ -21,6 +21,7 @@ class Compat : public ::testing::Test {
   static void makeAbsent() {
     compatFunctions().sendInput = nullptr;
     compatFunctions().getGUIThreadInfo = nullptr;
+    compatFunctions().allowSetForegroundWindow = nullptr;
     compatFunctions().initCommonControlsEx = nullptr;
   }
   const CompatFunctions saved_ = compatFunctions();

@@ -34,6 +34,10 @@ std::string appliedValues(int level) {
   return expectedDriverValues(settings);
 }
 
+const char* const kNoValues =
+    "u32SubDivide=<missing>\nu32TexPerspLevel=<missing>\nu32Quad2Linear=<missing>\n"
+    "DoNotWaitAfter3DOps=<missing>\nPageFlipping=<missing>\nUseFastColorFill=<missing>\n";
+
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -408,6 +412,65 @@ TEST_F(StartedPrograms, ForeignFocusedWindowGetsNoEnter) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
             std::vector<std::string>{"enters 0"});
+}
+
+// Started from a shortcut, Morvane is not the foreground program, and the importer's question
+// comes up behind the window the user is in, without the focus. It is answered all the same,
+// with the button its Enter would press, and that other window gets nothing.
+TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThatBoxGetsNothing) {
+  const struct {
+    const char* how;
+    std::vector<std::string> lines;  // what the importer logs after its start, its end aside
+    DWORD code;
+    std::string values;
+  } cases[] = {
+      {"behind", {"asked behind", "read 3", "imported 3"}, 0, appliedValues(3)},
+      // Enter presses the box's default button, whichever that is: here No, so nothing is in.
+      {"behind-no", {"asked behind", "said no"}, 3, kNoValues},
+  };
+  plant(kRoot + "\\game.exe");
+  plant(kRoot + "\\foreign.exe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    DeleteFileA(log_.c_str());
+    deleteDriverKeys();
+    messages_.clear();
+    importerActs(c.how);
+    HANDLE foreign = startListeningBox(kRoot + "\\foreign.exe", log_);
+    ASSERT_NE(foreign, nullptr) << ::testing::PrintToString(logLines());
+    const std::string file = kRoot + "\\started.mvs";
+    ASSERT_TRUE(writeFileBytes(file, settingFile(3, kRoot + "\\game.exe")));
+    DWORD code = 99, endedAt = 0, saidAt = 0;
+    auto answer = [&](DWORD pid) {
+      if (!saidAt && findWindowOf(pid, "#32770", "Morvane"))
+        saidAt = GetTickCount();
+      answerMessage(pid, messages_);
+    };
+    const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, answer,
+                                nullptr, nullptr, &code, &endedAt);
+    Sleep(300);  // anything sent to the other program's box has reached it by now
+    const std::vector<std::string> foreignLines = linesOf("foreign.exe");
+    TerminateProcess(foreign, 99);
+    CloseHandle(foreign);
+    ASSERT_TRUE(ended) << "morvane.exe did not end by itself";
+    EXPECT_EQ(code, c.code);
+    ASSERT_FALSE(foreignLines.empty());
+    EXPECT_EQ(std::vector<std::string>(foreignLines.begin() + 1, foreignLines.end()),
+              std::vector<std::string>{"up in front"});
+    waitFor([&] { return linesOf("game.exe").size() == 1; }, 10000);
+    const std::vector<std::string> importer = linesOf("regedit.exe");
+    ASSERT_GE(importer.size(), 2u) << ::testing::PrintToString(logLines());
+    const std::string last = importer.back();
+    ASSERT_TRUE(startsWith(last, "ended ")) << last;
+    // Morvane went on soon after its importer ended, to its end or to saying that the values
+    // are not in, and started the game only then.
+    EXPECT_LT((saidAt ? saidAt : endedAt) - std::stoul(last.substr(6)), 1000u);
+    EXPECT_EQ(messages_.size(), c.code == 0 ? 0u : 1u);
+    EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
+    EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
+        << ::testing::PrintToString(logLines());
+    EXPECT_EQ(driverValues(), c.values);
+  }
 }
 
 TEST_F(StartedPrograms, SixMorvanesAtOnceEachImportTheirOwnPatchBeforeTheirGame) {

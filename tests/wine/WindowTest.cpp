@@ -633,6 +633,7 @@ class RealHostWindowWithoutNewerFunctions : public RealHostWindow {
   void SetUp() override {
     compatFunctions().sendInput = nullptr;
     compatFunctions().getGUIThreadInfo = nullptr;
+    compatFunctions().allowSetForegroundWindow = nullptr;
     compatFunctions().initCommonControlsEx = nullptr;
     RealHostWindow::SetUp();
   }
@@ -711,6 +712,49 @@ TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyRet
   pump(form_, 300);
   EXPECT_EQ(host_.imports.load(), 1);
   EXPECT_EQ(messages, std::vector<std::string>{notInRegistryMessage});
+}
+
+// Apply while the user has moved on to another program's box: the importer's question comes up
+// behind it, without the focus, and is answered all the same; that box gets nothing.
+TEST_F(RealHostWindow, ApplyAnswersTheImportersQuestionBehindAnotherProgramsFocusedBox) {
+  MessageAnswerer user;
+  const std::string log = scratchFile("standin.log");
+  const std::string foreignExe = scratchFile("foreign.exe");
+  DeleteFileA(log.c_str());
+  SetEnvironmentVariableA("MORVANE_STANDIN_LOG", log.c_str());
+  ASSERT_TRUE(
+      CopyFileA((morvane_test::binDir() + "standin.exe").c_str(), foreignExe.c_str(), FALSE));
+  ASSERT_TRUE(morvane_test::useStandInImporter());
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", "behind");
+  HANDLE foreign = morvane_test::startListeningBox(foreignExe, log);
+  ASSERT_NE(foreign, nullptr) << readFileBytes(log);
+
+  click(Ctl::Check2);
+  click(Ctl::Command1);
+  const DWORD returnedAt = GetTickCount();
+  Sleep(300);  // anything sent to the other program's box has reached it by now
+  const std::vector<std::string> foreignLines = morvane_test::standInLines(log, "foreign.exe");
+  TerminateProcess(foreign, 99);
+  WaitForSingleObject(foreign, 5000);
+  CloseHandle(foreign);
+  SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
+  SetEnvironmentVariableA("MORVANE_STANDIN_LOG", nullptr);
+  EXPECT_TRUE(morvane_test::useRealImporter());
+  DeleteFileA(foreignExe.c_str());
+
+  ASSERT_FALSE(foreignLines.empty());
+  EXPECT_EQ(std::vector<std::string>(foreignLines.begin() + 1, foreignLines.end()),
+            std::vector<std::string>{"up in front"});
+  const std::vector<std::string> importer = morvane_test::standInLines(log, "regedit.exe");
+  ASSERT_GE(importer.size(), 2u) << readFileBytes(log);
+  EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1),
+            (std::vector<std::string>{"asked behind", "read 10", "imported 10"}));
+  const std::string last = importer.back();
+  ASSERT_EQ(last.rfind("ended ", 0), 0u) << last;
+  // Apply returned soon after the importer ended, with its values in and nothing to say.
+  EXPECT_LT(returnedAt - std::stoul(last.substr(6)), 1000u);
+  EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
+  EXPECT_EQ(user.take(), std::vector<std::string>{});
 }
 
 TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothing) {

@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "driver_settings/RegistryPatch.h"
@@ -270,6 +271,43 @@ std::string dialogMessage(HWND dialog) {
   std::string text;
   EnumChildWindows(dialog, longestStatic, reinterpret_cast<LPARAM>(&text));
   return text;
+}
+
+std::vector<std::string> standInLines(const std::string& log, const std::string& name) {
+  std::vector<std::string> lines;
+  const std::string bytes = readFileBytes(log);
+  if (bytes == "<missing>")
+    return lines;
+  const std::string lead = name + " ";
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+    if (bytes.compare(start, lead.size(), lead) == 0)
+      lines.push_back(bytes.substr(start + lead.size(), end - start - lead.size()));
+  }
+  return lines;
+}
+
+HANDLE startListeningBox(const std::string& exe, const std::string& log) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::string line = "\"" + exe + "\" listen 30000";
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  const std::string name = exe.substr(exe.rfind('\\') + 1);
+  const auto up = [&] {
+    const std::vector<std::string> lines = standInLines(log, name);
+    return std::find(lines.begin(), lines.end(), "up in front") != lines.end();
+  };
+  if (!waitFor(up, 10000)) {
+    TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hProcess);
+    return nullptr;
+  }
+  return process.hProcess;
 }
 
 bool answerMessage(DWORD processId, std::vector<std::string>& texts) {

@@ -54,6 +54,15 @@ HWND findWindowOf(DWORD processId, const char* className, const char* caption);
 // The text of a dialog's static control that holds a message, or "" when none.
 std::string dialogMessage(HWND dialog);
 
+// The lines that copies of standin.exe with this file name have added to the log `log`, each
+// without the name.
+std::vector<std::string> standInLines(const std::string& log, const std::string& name);
+
+// Starts `exe`, a copy of standin.exe, as another program's box that holds the foreground and
+// the focus and logs every key and command that reaches it ("listen", see standin_win.cpp),
+// and waits until it says so in `log`. Its process handle, or null when it did not come up.
+HANDLE startListeningBox(const std::string& exe, const std::string& log);
+
 // Presses OK on Morvane's message box when the given process shows one, up and filled in, and
 // adds its text to `texts`; false when none is up.
 bool answerMessage(DWORD processId, std::vector<std::string>& texts);

@@ -15,11 +15,21 @@
 //              "<name> confirmed" when that one is answered too
 //   "stubborn" shows a window in front for 14 s that no key answers, and imports nothing
 //   "forever"  never ends
+//   "behind"   asks in a Yes/No box, Yes its default button, that comes up without being
+//              activated, so that it has no focus while another program's window has; logs
+//              "<name> asked behind" ("asked in front" when it got the foreground all the
+//              same), imports on Yes, logs "<name> said no" on No and "<name> gave up" after
+//              12 s unanswered
+//   "behind-no"  the same with No as the default button
 //   anything else: nothing more.
 // Each of these logs "<name> ended <tick count>" as it ends.
 // Any copy whose first argument is "dialog" asks the question too, for the milliseconds given as
 // its second argument: a message box in front with a default button, then a second one for a
 // short while to catch a second Enter; logs "<name> enter" for each pressed and "<name> enters N".
+// Any copy whose first argument is "listen" shows a Yes/No box in front with the focus for the
+// milliseconds given as its second argument, logs "<name> up in front" once it holds the
+// foreground and the focus, then every key message and command that reaches it: "<name> key
+// <message> <virtual key>", "<name> command <id>"; it stays up whatever it receives.
 #include <windows.h>
 
 #include <cstdlib>
@@ -91,6 +101,106 @@ void ask(unsigned milliseconds) {
   logLine("enters " + std::to_string(enters));
 }
 
+// A dialog box template made in memory: a line of text over a Yes and a No button.
+class YesNoTemplate {
+ public:
+  YesNoTemplate(const char* caption, WORD defaultId) {
+    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    dword(0);
+    word(3);  // items
+    word(20), word(20), word(160), word(56);
+    word(0), word(0);  // no menu, the dialog class
+    text(caption);
+    item(WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 8, 140, 10, 0xFFFF, 0x0082, "Go on?");
+    item(button(IDYES, defaultId), 24, 30, 50, 14, IDYES, 0x0080, "Yes");
+    item(button(IDNO, defaultId), 86, 30, 50, 14, IDNO, 0x0080, "No");
+  }
+  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+ private:
+  static DWORD button(WORD id, WORD defaultId) {
+    return WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+           (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  }
+  void word(int value) { words_.push_back(static_cast<WORD>(value)); }
+  void dword(DWORD value) { word(LOWORD(value)), word(HIWORD(value)); }
+  void text(const char* letters) {
+    while (*letters)
+      word(static_cast<unsigned char>(*letters++));
+    word(0);
+  }
+  void item(DWORD style, int x, int y, int width, int height, WORD id, WORD kind,
+            const char* title) {
+    if (words_.size() % 2)
+      word(0);  // each item starts on a DWORD
+    dword(style);
+    dword(0);
+    word(x), word(y), word(width), word(height), word(id);
+    word(0xFFFF), word(kind);  // a predefined class: 0x80 button, 0x82 static
+    text(title);
+    word(0);  // no creation data
+  }
+  std::vector<WORD> words_;
+};
+
+int boxAnswer = 0;     // the first Yes or No the running box got; 0 while none
+bool boxLogs = false;  // whether the running box logs what it receives
+
+INT_PTR CALLBACK boxProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG)
+    return FALSE;  // sets no focus, which would activate the box
+  if (message == WM_COMMAND) {
+    if (boxLogs)
+      logLine("command " + std::to_string(LOWORD(wParam)));
+    else if (!boxAnswer && (LOWORD(wParam) == IDYES || LOWORD(wParam) == IDNO))
+      boxAnswer = LOWORD(wParam);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Shows a Yes/No box, in front with the focus or behind without it, and runs it until it is
+// answered (a logging box: until the time is up); returns IDYES, IDNO or 0 for no answer.
+int runBox(WORD defaultId, bool inFront, bool logging, unsigned milliseconds) {
+  YesNoTemplate form(kQuestion, defaultId);
+  boxAnswer = 0;
+  boxLogs = logging;
+  HWND box = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr, boxProc, 0);
+  if (!box)
+    return 0;
+  if (inFront) {
+    ShowWindow(box, SW_SHOW);
+    SetForegroundWindow(box);
+    SetFocus(GetDlgItem(box, defaultId));
+  } else {
+    // Up, but not activated: as a box of a program in the background comes up.
+    SetWindowPos(box, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    const bool behind = GetForegroundWindow() != box && GetActiveWindow() != box;
+    logLine(behind ? "asked behind" : "asked in front");
+  }
+  bool saidUp = !inFront;
+  const DWORD start = GetTickCount();
+  while (!boxAnswer && GetTickCount() - start < milliseconds) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (logging && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST)
+        logLine("key " + std::to_string(message.message) + " " + std::to_string(message.wParam));
+      if (!IsDialogMessageA(box, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+    }
+    if (!saidUp && GetForegroundWindow() == box && GetFocus() == GetDlgItem(box, defaultId)) {
+      logLine("up in front");
+      saidUp = true;
+    }
+  }
+  DestroyWindow(box);
+  return boxAnswer;
+}
+
 std::string readAll(const std::string& path) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
@@ -153,6 +263,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ask(static_cast<unsigned>(std::atoi(__argv[2])));
     return 0;
   }
+  if (__argc >= 3 && std::string(__argv[1]) == "listen") {
+    runBox(IDYES, true, true, static_cast<unsigned>(std::atoi(__argv[2])));
+    return 0;
+  }
   if (lstrcmpiA(ownName().c_str(), "regedit.exe") != 0)
     return 0;
   char buffer[32] = {};
@@ -185,6 +299,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       Sleep(20);
     }
     DestroyWindow(window);
+  } else if (mode == "behind" || mode == "behind-no") {
+    const int answer = runBox(mode == "behind" ? IDYES : IDNO, false, false, 12000);
+    if (answer == IDYES)
+      importThroughOriginal(commandLine, 0);
+    else
+      logLine(answer == IDNO ? "said no" : "gave up");
   } else if (mode == "forever") {
     for (;;)
       Sleep(60000);
