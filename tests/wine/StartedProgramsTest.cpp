@@ -220,7 +220,8 @@ class SelfStart : public StartedPrograms {
       const DWORD start = GetTickCount();
       run(settingFile(3, line), exe_, other_.c_str());
       EXPECT_EQ(exitCode_, 3u);  // the quiet stand-in imports nothing, and nothing else failed
-      EXPECT_LT(GetTickCount() - start, 5000u);
+      // Three programs start and end here: the emulator, where it runs them, takes its time.
+      EXPECT_LT(GetTickCount() - start, runsEmulated() ? 15000u : 5000u);
       Sleep(2000);  // a chain starts a copy every 0.15 to 1 s: a second one would be here
       EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
       EXPECT_EQ(processesNamed("MORV64.EXE").size(), 0u);
@@ -271,13 +272,17 @@ TEST_F(StartedPrograms, MorvaneStartedUnderAHeadlessOneAppliesAndStartsNothing) 
   ASSERT_TRUE(writeFileBytes(batch, "@\"" + binDir() + "morvane.exe\" \"" + file + "\"\r\n"));
   run(settingFile(3, batch));
   EXPECT_EQ(exitCode_, 0u);
-  Sleep(4000);  // the batch file's Morvane, and any it started, have ended by now
+  auto importsThatRan = [&](const char* step) {
+    const std::vector<std::string> lines = linesOf("regedit.exe");
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return startsWith(line, step); });
+  };
+  // The batch file's Morvane imports in its turn and ends; a third would follow within a second.
+  waitFor([&] { return importsThatRan("ended ") >= 2; }, 30000);
+  waitFor([] { return processesNamed("morvane.exe").empty(); }, 15000);
+  Sleep(2000);
   EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
-  const std::vector<std::string> imports = linesOf("regedit.exe");
-  EXPECT_EQ(std::count_if(imports.begin(), imports.end(),
-                          [](const std::string& line) { return startsWith(line, "ran "); }),
-            2)
-      << ::testing::PrintToString(logLines());
+  EXPECT_EQ(importsThatRan("ran "), 2) << ::testing::PrintToString(logLines());
   EXPECT_EQ(driverValues(), appliedValues(3));
 }
 

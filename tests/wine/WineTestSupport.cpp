@@ -139,6 +139,12 @@ bool useRealImporter() {
   return copyWithRetry(original, windowsDirectory() + "\\regedit.exe");
 }
 
+bool runsEmulated() {
+  char way[16] = {};
+  return GetEnvironmentVariableA("MORVANE_X86_WAY", way, sizeof way) != 0 &&
+         lstrcmpA(way, "emulated") == 0;
+}
+
 bool waitFor(const std::function<bool()>& done, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {

@@ -38,6 +38,10 @@ void endProcessesNamed(const char* exeName);
 bool useStandInImporter();
 bool useRealImporter();
 
+// Whether 32-bit programs run under an emulator here (the test scripts say so): bounds on the
+// time programs take to start may then grow, those on Morvane's own behaviour never.
+bool runsEmulated();
+
 // Waits up to timeoutMs for `done` to hold, pumping nothing; true if it did.
 bool waitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
