@@ -666,20 +666,28 @@ TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyRet
   int unanswered = 0;
   std::vector<std::string> messages;
   std::atomic<bool> watched{false};
+  // When the message was first found up: taken by the step that answers it, so that no box is
+  // answered unseen.
+  bool said = false;
   DWORD saidAt = 0;
-  const DWORD clicked = GetTickCount();
+  bool clickedAgain = false;
   std::thread watcher([&] {
     const DWORD start = GetTickCount();
     while (applying) {
-      if (saidAt == 0 && morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", "Morvane"))
-        saidAt = GetTickCount();
-      morvane_test::answerMessage(GetCurrentProcessId(), messages);
+      DWORD seenAt = 0;
+      if (morvane_test::answerMessage(GetCurrentProcessId(), messages, &seenAt) && !said) {
+        said = true;
+        saidAt = seenAt;
+      }
       const DWORD asked = GetTickCount();
       DWORD_PTR ignored = 0;
       if (!SendMessageTimeoutA(form_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored))
         ++unanswered;
       slowest = std::max(slowest, GetTickCount() - asked);
-      if (GetTickCount() - start > 2000 && GetTickCount() - start < 2200) {
+      // Once, from two seconds on: on a busy machine a round of this loop may outlast any
+      // narrower window, and the clicks must happen for their check to mean anything.
+      if (!clickedAgain && GetTickCount() - start > 2000) {
+        clickedAgain = true;
         SendMessageTimeoutA(c(Ctl::Command1), BM_CLICK, 0, 0, SMTO_NORMAL, 1000, &ignored);
         PostMessageA(c(Ctl::Command6), BM_CLICK, 0, 0);
       }
@@ -687,16 +695,22 @@ TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyRet
     }
     watched = true;
   });
+  // Taken right at the click, not before the watcher's start, which a busy machine may delay.
+  const DWORD clicked = GetTickCount();
   click(Ctl::Command1);
   applying = false;
   joinAnswering(watcher, watched);
-  // The importer was let go at its bound, and then the values it never imported were reported.
-  const DWORD took = saidAt - clicked;
   morvane_test::endProcessesNamed("regedit.exe");
   SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
   EXPECT_TRUE(morvane_test::useRealImporter());
-  EXPECT_GE(took, 10000u);
-  EXPECT_LT(took, 11500u);
+  // The importer was let go at its bound, and then the values it never imported were reported.
+  EXPECT_TRUE(said) << "no message box was seen while Apply ran";
+  if (said) {
+    const long took = morvane_test::ticksBetween(clicked, saidAt);
+    EXPECT_GE(took, 10000);
+    EXPECT_LT(took, 11500);
+  }
+  EXPECT_TRUE(clickedAgain) << "Apply returned before the clicks made meanwhile";
   EXPECT_EQ(unanswered, 0);
   EXPECT_LT(slowest, 1000u);
   EXPECT_EQ(host_.imports.load(), 1);  // the clicks made meanwhile started nothing

@@ -238,17 +238,23 @@ std::string dialogMessage(HWND dialog) {
   return text;
 }
 
-bool answerMessage(DWORD processId, std::vector<std::string>& texts) {
+bool answerMessage(DWORD processId, std::vector<std::string>& texts, DWORD* seenAt) {
   HWND box = findWindowOf(processId, "#32770", "Morvane");
   // Up and filled in, not merely being created.
   if (!box || !IsWindowVisible(box) || dialogMessage(box).empty())
     return false;
+  if (seenAt)
+    *seenAt = GetTickCount();
   texts.push_back(dialogMessage(box));
   DWORD_PTR ignored = 0;
   SendMessageTimeoutA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 2000, &ignored);
   // The box may take a moment to go; the same one must not be counted twice.
   waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
   return true;
+}
+
+long ticksBetween(DWORD from, DWORD to) {
+  return static_cast<LONG>(to - from);
 }
 
 }  // namespace morvane_test

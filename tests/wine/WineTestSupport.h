@@ -49,8 +49,15 @@ HWND findWindowOf(DWORD processId, const char* className, const char* caption);
 // The text of a dialog's static control that holds a message, or "" when none.
 std::string dialogMessage(HWND dialog);
 
-// Presses OK on Morvane's message box when the given process shows one, up and filled in, and
-// adds its text to `texts`; false when none is up.
-bool answerMessage(DWORD processId, std::vector<std::string>& texts);
+// Presses OK on Morvane's message box when the given process shows one, up and filled in; false
+// when none is up. Its text goes to `texts`, and the tick count at which it was found to
+// `seenAt`, both in the step that finds it, before OK is pressed: a box is never answered
+// without being counted and timed.
+bool answerMessage(DWORD processId, std::vector<std::string>& texts, DWORD* seenAt = nullptr);
+
+// Milliseconds from the tick count `from` to `to`, negative when `to` came first. Right across
+// the tick count's wrap every 49.7 days, and never a wrapped-around huge number when the two
+// came in the other order than expected.
+long ticksBetween(DWORD from, DWORD to);
 
 }  // namespace morvane_test
