@@ -65,21 +65,15 @@ class CommandLine : public ::testing::Test {
   // Runs morvane.exe with `arguments`; presses OK on the invalid-file message if it comes up.
   void run(const std::string& arguments, int* messagesSeen = nullptr,
            std::string* messageText = nullptr, DWORD* exitCode = nullptr) {
-    int seen = 0;
-    auto pressOk = [&](DWORD pid) {
-      HWND box = findWindowOf(pid, "#32770", "Morvane");
-      // Wait until the box is up and filled in, not merely being created.
-      if (!box || !IsWindowVisible(box) || dialogMessage(box).empty())
-        return;
-      if (messageText)
-        *messageText = dialogMessage(box);
-      ++seen;
-      SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    };
+    // Each box counted once: answerMessage waits for the one it answered to go.
+    std::vector<std::string> texts;
+    auto pressOk = [&](DWORD pid) { answerMessage(pid, texts); };
     ASSERT_TRUE(runToEnd(morvane() + " " + arguments, 30000, pressOk, nullptr, nullptr, exitCode))
         << "morvane.exe did not end by itself";
     if (messagesSeen)
-      *messagesSeen = seen;
+      *messagesSeen = static_cast<int>(texts.size());
+    if (messageText && !texts.empty())
+      *messageText = texts.back();
   }
 
   static void expectRegistry(const char* values) {

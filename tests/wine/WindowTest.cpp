@@ -570,13 +570,18 @@ class MessageAnswerer {
   MessageAnswerer()
       : thread_([this] {
           while (!stop_) {
-            std::vector<std::string> texts;
-            if (!morvane_test::answerMessage(GetCurrentProcessId(), texts)) {
+            HWND box = morvane_test::messageBoxOf(GetCurrentProcessId());
+            if (!box) {
               Sleep(50);
               continue;
             }
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_.insert(seen_.end(), texts.begin(), texts.end());
+            // Kept before OK is pressed: the command that showed the box returns once it is
+            // answered, and take() may come at once, before this thread runs again.
+            {
+              std::lock_guard<std::mutex> lock(mutex_);
+              seen_.push_back(morvane_test::dialogMessage(box));
+            }
+            morvane_test::pressOk(box);
           }
           finished_ = true;
         }) {}

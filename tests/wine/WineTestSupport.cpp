@@ -238,18 +238,30 @@ std::string dialogMessage(HWND dialog) {
   return text;
 }
 
-bool answerMessage(DWORD processId, std::vector<std::string>& texts, DWORD* seenAt) {
+HWND messageBoxOf(DWORD processId) {
   HWND box = findWindowOf(processId, "#32770", "Morvane");
   // Up and filled in, not merely being created.
   if (!box || !IsWindowVisible(box) || dialogMessage(box).empty())
+    return nullptr;
+  return box;
+}
+
+void pressOk(HWND box) {
+  DWORD_PTR ignored = 0;
+  // On a busy machine the box's thread may answer late; a click that timed out is still
+  // delivered, and the wait below covers it.
+  SendMessageTimeoutA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+}
+
+bool answerMessage(DWORD processId, std::vector<std::string>& texts, DWORD* seenAt) {
+  HWND box = messageBoxOf(processId);
+  if (!box)
     return false;
   if (seenAt)
     *seenAt = GetTickCount();
   texts.push_back(dialogMessage(box));
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 2000, &ignored);
-  // The box may take a moment to go; the same one must not be counted twice.
-  waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
+  pressOk(box);
   return true;
 }
 

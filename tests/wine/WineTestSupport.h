@@ -49,6 +49,12 @@ HWND findWindowOf(DWORD processId, const char* className, const char* caption);
 // The text of a dialog's static control that holds a message, or "" when none.
 std::string dialogMessage(HWND dialog);
 
+// Morvane's message box when the given process shows one up and filled in, or null.
+HWND messageBoxOf(DWORD processId);
+
+// Presses OK on a message box and waits until it has gone, so that it is never answered twice.
+void pressOk(HWND box);
+
 // Presses OK on Morvane's message box when the given process shows one, up and filled in; false
 // when none is up. Its text goes to `texts`, and the tick count at which it was found to
 // `seenAt`, both in the step that finds it, before OK is pressed: a box is never answered
