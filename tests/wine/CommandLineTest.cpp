@@ -285,9 +285,9 @@ TEST_F(CommandLine, LaunchToolWaitsForEveryProcessMorvaneStartedWithinItsBound) 
 TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
   ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));
   HWND shown = nullptr;
-  DWORD clickedAt = 0;
+  DWORD clickedAt = 0, endedAt = 0;
   auto pressClose = [&](DWORD pid) {
-    if (clickedAt)
+    if (shown)
       return;
     HWND form = findWindowOf(pid, "MorvaneForm1", "Morvane");
     if (!form || !IsWindowVisible(form))
@@ -295,12 +295,14 @@ TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
     shown = form;
     HWND close =
         GetDlgItem(form, morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command2));
-    PostMessageA(close, BM_CLICK, 0, 0);
     clickedAt = GetTickCount();
+    PostMessageA(close, BM_CLICK, 0, 0);
   };
-  ASSERT_TRUE(runToEnd(morvane(), 30000, pressClose)) << "morvane.exe did not end";
+  // The end as runToEnd saw it, not when this thread next looks at the clock.
+  ASSERT_TRUE(runToEnd(morvane(), 30000, pressClose, nullptr, nullptr, nullptr, &endedAt))
+      << "morvane.exe did not end";
   ASSERT_NE(shown, nullptr) << "the window never showed";
-  EXPECT_LT(GetTickCount() - clickedAt, 1000u);
+  EXPECT_LT(ticksBetween(clickedAt, endedAt), 1000);
   EXPECT_EQ(readFileBytes(scrap()), "left alone");
   EXPECT_EQ(driverValues(),
             "u32SubDivide=<missing>\nu32TexPerspLevel=<missing>\n"

@@ -232,7 +232,9 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     const std::string last = importer.back();
     ASSERT_TRUE(startsWith(last, "ended ")) << last;
     // Morvane ended soon after its importer, and only then started the game.
-    EXPECT_LT(endedAt - std::stoul(last.substr(6)), 1000u);
+    const long after = ticksBetween(static_cast<DWORD>(std::stoul(last.substr(6))), endedAt);
+    EXPECT_GE(after, 0);
+    EXPECT_LT(after, 1000);
     EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
     EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
         << ::testing::PrintToString(logLines());
