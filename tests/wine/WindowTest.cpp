@@ -791,13 +791,7 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   std::string boxInTheWay;
   std::thread user([&] {
     // Find the dialog, type the path into its file name box, and confirm.
-    HWND dialog = nullptr;
-    waitFor(
-        [&] {
-          return (dialog = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770",
-                                                      "Open Settings")) != nullptr;
-        },
-        15000);
+    HWND dialog = morvane_test::waitForDialog(GetCurrentProcessId(), "Open Settings", 15000);
     if (!dialog)
       return;
     Sleep(300);

@@ -238,6 +238,17 @@ std::string dialogMessage(HWND dialog) {
   return text;
 }
 
+HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs) {
+  HWND dialog = nullptr;
+  waitFor(
+      [&] {
+        dialog = findWindowOf(processId, "#32770", caption);
+        return dialog && IsWindowVisible(dialog);
+      },
+      timeoutMs);
+  return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
 HWND messageBoxOf(DWORD processId) {
   HWND box = findWindowOf(processId, "#32770", "Morvane");
   // Up and filled in, not merely being created.

@@ -49,6 +49,11 @@ HWND findWindowOf(DWORD processId, const char* className, const char* caption);
 // The text of a dialog's static control that holds a message, or "" when none.
 std::string dialogMessage(HWND dialog);
 
+// Waits up to timeoutMs for a dialog of the given process with this caption to show, and returns
+// it, or null. Found by its caption alone, a dialog may still be in the middle of filling in its
+// controls; once shown, it has.
+HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs);
+
 // Morvane's message box when the given process shows one up and filled in, or null.
 HWND messageBoxOf(DWORD processId);
 
