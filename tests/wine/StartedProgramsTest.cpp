@@ -206,6 +206,19 @@ TEST_F(StartedPrograms, HeaderOnlyFileStartsNothing) {
   EXPECT_EQ(linesOf("regedit.exe").size(), 1u);
 }
 
+// When a process ended, as the system recorded it, in milliseconds; -1 while it runs.
+long long endOf(HANDLE process) {
+  FILETIME created, ended, kernel, user;
+  if (!process || WaitForSingleObject(process, 0) != WAIT_OBJECT_0 ||
+      !GetProcessTimes(process, &created, &ended, &kernel, &user)) {
+    return -1;
+  }
+  ULARGE_INTEGER time;
+  time.LowPart = ended.dwLowDateTime;
+  time.HighPart = ended.dwHighDateTime;
+  return static_cast<long long>(time.QuadPart / 10000);
+}
+
 TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEndsWithThem) {
   const struct {
     const char* how;
@@ -219,12 +232,30 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     SCOPED_TRACE(c.how);
     DeleteFileA(log_.c_str());
     deleteDriverKeys();
+    endProcessesNamed("regedit.exe");  // the importer found below is this run's
     importerActs(c.how);
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, settingFile(3, kRoot + "\\game.exe")));
-    DWORD code = 99, endedAt = 0;
-    ASSERT_TRUE(runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, {}, nullptr,
-                         nullptr, &code, &endedAt));
+    // Both ends are taken as the system recorded them. The importer logs its end before its
+    // process has ended, on a busy machine a good while before, which would count against Morvane.
+    HANDLE morvane = nullptr, importerProcess = nullptr;
+    auto follow = [&](DWORD pid) {
+      const DWORD access = SYNCHRONIZE | PROCESS_QUERY_INFORMATION;
+      if (!morvane)
+        morvane = OpenProcess(access, FALSE, pid);
+      const std::vector<DWORD> importers = processesNamed("regedit.exe");
+      if (!importerProcess && !importers.empty())
+        importerProcess = OpenProcess(access, FALSE, importers.front());
+    };
+    DWORD code = 99;
+    const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, follow,
+                                nullptr, nullptr, &code);
+    const long long morvaneEnd = endOf(morvane), importerEnd = endOf(importerProcess);
+    for (HANDLE process : {morvane, importerProcess}) {
+      if (process)
+        CloseHandle(process);
+    }
+    ASSERT_TRUE(ended);
     EXPECT_EQ(code, 0u);
     waitFor([&] { return linesOf("game.exe").size() == 1; }, 10000);
     std::vector<std::string> importer = linesOf("regedit.exe");
@@ -232,9 +263,10 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     const std::string last = importer.back();
     ASSERT_TRUE(startsWith(last, "ended ")) << last;
     // Morvane ended soon after its importer, and only then started the game.
-    const long after = ticksBetween(static_cast<DWORD>(std::stoul(last.substr(6))), endedAt);
-    EXPECT_GE(after, 0);
-    EXPECT_LT(after, 1000);
+    ASSERT_NE(importerEnd, -1) << "the importer was not seen, or had not ended with Morvane";
+    ASSERT_NE(morvaneEnd, -1);
+    EXPECT_GE(morvaneEnd - importerEnd, 0);
+    EXPECT_LT(morvaneEnd - importerEnd, 1000);
     EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
     EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
         << ::testing::PrintToString(logLines());
