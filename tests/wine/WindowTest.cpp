@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,17 @@ void pump(Form1& form, DWORD milliseconds) {
     }
     Sleep(10);
   }
+}
+
+// Pumps as pump does until `done` holds, for at most `milliseconds`; true if it did.
+bool pumpUntil(Form1& form, const std::function<bool()>& done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= milliseconds)
+      return false;
+    pump(form, 20);
+  }
+  return true;
 }
 
 void pressKeys(std::initializer_list<WORD> keys) {
@@ -617,6 +629,10 @@ TEST_F(RealHostWindow, EnterOnApplyReachesTheRegistryExactlyOnce) {
   SetForegroundWindow(form_.window());
   SetFocus(c(Ctl::Command1));
   pressKeys({VK_RETURN});
+  // The keystroke may be slow to arrive on a busy machine; once Apply has run, a second press,
+  // had Apply's own Enter landed on the button, would come within the pump after it.
+  pumpUntil(
+      form_, [&] { return host_.imports.load() > 0; }, 10000);
   pump(form_, 2500);
   EXPECT_EQ(host_.imports.load(), 1);
   waitFor([] { return morvane_test::driverValues() == kDriverValuesWithPageFlipping; }, 10000);
@@ -644,6 +660,10 @@ TEST_F(RealHostWindowWithoutNewerFunctions, ApplyAndRunAppFromTheWindow) {
   SetForegroundWindow(form_.window());
   SetFocus(c(Ctl::Command1));
   pressKeys({VK_RETURN});
+  // The keystroke may be slow to arrive on a busy machine; once Apply has run, a second press,
+  // had Apply's own Enter landed on the button, would come within the pump after it.
+  pumpUntil(
+      form_, [&] { return host_.imports.load() > 0; }, 10000);
   pump(form_, 2500);
   EXPECT_EQ(host_.imports.load(), 1);
   waitFor([] { return morvane_test::driverValues() == kDriverValuesWithPageFlipping; }, 10000);
