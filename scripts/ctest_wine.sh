@@ -7,11 +7,14 @@
 # guest, a client that lost its server, a loader that found no kernel32), or when the test program
 # crashed after GoogleTest had reported every one of its checks passed, so in the process's end
 # (seen once in about 600 runs of the 32-bit Wine, in a unit test that starts no program and
-# whose code runs clean under ASan and valgrind natively). Only those tests are
-# run once more; a test that failed in any other way, a check of Morvane's above all, is never
-# run again and fails the script. Every run adds a line to <build tree>/Testing/wine-breakdowns.log
-# (tests run, tests Wine broke, their names), so that how often Wine breaks a run can be read
-# there; the first run's ctest log is kept beside ctest's own as Testing/Temporary/FirstRun.log.
+# whose code runs clean under ASan and valgrind natively), or when the test program never got as
+# far as GoogleTest's first line, so that none of Morvane's code ran (Wine did not get it going
+# within the test's time: seen in the 32-bit runs under emulation on a loaded machine, for tests
+# as trivial as the prefix check). Only those tests are run once more; a test that failed in any
+# other way, a check of Morvane's above all, is never run again and fails the script. Every run
+# adds a line to <build tree>/Testing/wine-breakdowns.log (tests run, tests Wine broke, their
+# names), so that how often Wine breaks a run can be read there; the first run's ctest log is kept
+# beside ctest's own as Testing/Temporary/FirstRun.log.
 set -uo pipefail
 
 tree=$1
@@ -24,18 +27,19 @@ log="$tree/Testing/Temporary/LastTest.log"
 # when the test's output shows a breakdown of Wine's.
 outcomes() {
   awk -v pattern="$WINE_BREAKDOWNS" '
-    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = "" }
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0 }
     /^Output:$/ { inside = 1; next }
     /^<end of output>$/ { inside = 0; next }
     inside {
       if ($0 ~ pattern) wine = "yes"
+      if ($0 ~ /^Running main\(\) from |^\[==========\] /) started = 1
       if ($0 ~ /^\[  PASSED  \] / && checks == "") checks = "passed"
       if ($0 ~ /^\[  FAILED  \] /) checks = "failed"
       next
     }
     /^Test Passed\.$/ { passed = 1 }
     /^"[^"]*" end time:/ && name != "" {
-      if (!passed && checks == "passed") wine = "yes"
+      if (!passed && (checks == "passed" || !started)) wine = "yes"
       print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
     }
   ' "$log"

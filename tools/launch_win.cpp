@@ -11,8 +11,9 @@
 // left running. With --until-idle it waits only until the program sits idle in its message loop
 // with its window up, within the bound, and then ends it.
 #include <windows.h>
-// windows.h first: psapi.h relies on it.
+// windows.h first: psapi.h and tlhelp32.h rely on it.
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,26 @@ DWORD activeIn(HANDLE job) {
   return info.ActiveProcesses;
 }
 
+// The exe file name of a running process, "?" when it is not found. Taken from the system's list
+// of processes, which has it from the process's start: reading it from the process's own module
+// list fails while a process just started, on a busy machine for seconds, has not yet set it up.
+std::string nameOf(DWORD pid) {
+  std::string name = "?";
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return name;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == pid) {
+      name = entry.szExeFile;
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  return name;
+}
+
 // "regedit.exe (pid 42)"-style names of the job's processes, separated by ", ".
 std::string namesIn(HANDLE job) {
   struct {
@@ -50,14 +71,9 @@ std::string namesIn(HANDLE job) {
   std::string names;
   for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
     const DWORD pid = static_cast<DWORD>(ids.list.ProcessIdList[i]);
-    char name[MAX_PATH] = "?";
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
-      GetModuleBaseNameA(process, nullptr, name, sizeof name);
-      CloseHandle(process);
-    }
     if (!names.empty())
       names += ", ";
-    names += std::string(name) + " (pid " + std::to_string(pid) + ")";
+    names += nameOf(pid) + " (pid " + std::to_string(pid) + ")";
   }
   return names;
 }

@@ -71,21 +71,15 @@ class CommandLine : public ::testing::Test {
   // Runs morvane.exe with `arguments`; presses OK on the invalid-file message if it comes up.
   void run(const std::string& arguments, int* messagesSeen = nullptr,
            std::string* messageText = nullptr, DWORD* exitCode = nullptr) {
-    int seen = 0;
-    auto pressOk = [&](DWORD pid) {
-      HWND box = findWindowOf(pid, "#32770", "Morvane");
-      // Wait until the box is up and filled in, not merely being created.
-      if (!box || !IsWindowVisible(box) || dialogMessage(box).empty())
-        return;
-      if (messageText)
-        *messageText = dialogMessage(box);
-      ++seen;
-      SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    };
+    // Each box counted once: answerMessage waits for the one it answered to go.
+    std::vector<std::string> texts;
+    auto pressOk = [&](DWORD pid) { answerMessage(pid, texts); };
     ASSERT_TRUE(runToEnd(morvane() + " " + arguments, 30000, pressOk, nullptr, nullptr, exitCode))
         << "morvane.exe did not end by itself";
     if (messagesSeen)
-      *messagesSeen = seen;
+      *messagesSeen = static_cast<int>(texts.size());
+    if (messageText && !texts.empty())
+      *messageText = texts.back();
   }
 
   static void expectRegistry(const std::string& values) {
@@ -294,9 +288,9 @@ TEST_F(CommandLine, LaunchToolWaitsForEveryProcessMorvaneStartedWithinItsBound) 
 TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
   ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));
   HWND shown = nullptr;
-  DWORD clickedAt = 0;
+  DWORD clickedAt = 0, endedAt = 0;
   auto pressClose = [&](DWORD pid) {
-    if (clickedAt)
+    if (shown)
       return;
     HWND form = findWindowOf(pid, "MorvaneForm1", "Morvane");
     if (!form || !IsWindowVisible(form))
@@ -304,12 +298,14 @@ TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
     shown = form;
     HWND close =
         GetDlgItem(form, morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command2));
-    PostMessageA(close, BM_CLICK, 0, 0);
     clickedAt = GetTickCount();
+    PostMessageA(close, BM_CLICK, 0, 0);
   };
-  ASSERT_TRUE(runToEnd(morvane(), 30000, pressClose)) << "morvane.exe did not end";
+  // The end as runToEnd saw it, not when this thread next looks at the clock.
+  ASSERT_TRUE(runToEnd(morvane(), 30000, pressClose, nullptr, nullptr, nullptr, &endedAt))
+      << "morvane.exe did not end";
   ASSERT_NE(shown, nullptr) << "the window never showed";
-  EXPECT_LT(GetTickCount() - clickedAt, 1000u);
+  EXPECT_LT(ticksBetween(clickedAt, endedAt), 1000);
   EXPECT_EQ(readFileBytes(scrap()), "left alone");
   EXPECT_EQ(driverValues(), noDriverValues());
 }

@@ -141,9 +141,7 @@ class DesktopShortcut : public ::testing::Test {
   // setting file; returns the name the dialog offered first.
   std::string createFrom(HWND form, DWORD process) {
     PostMessageA(form, WM_SYSCOMMAND, kCreateShortcut, 0);
-    HWND dialog = nullptr;
-    waitFor([&] { return (dialog = findWindowOf(process, "#32770", "Save Settings")) != nullptr; },
-            15000);
+    HWND dialog = waitForDialog(process, "Save Settings", 15000);
     if (!dialog)
       return "<no dialog>";
     Sleep(300);

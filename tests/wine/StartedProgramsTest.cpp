@@ -357,6 +357,20 @@ TEST_F(StartedPrograms, HeaderOnlyFileStartsNothing) {
   EXPECT_EQ(linesOf("regedit.exe").size(), 1u);
 }
 
+// When a process was started, or ended, as the system recorded it, in milliseconds; -1 when
+// unknown, or for the end while it runs.
+long long timeOf(HANDLE process, bool end) {
+  FILETIME created, ended, kernel, user;
+  if (!process || (end && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) ||
+      !GetProcessTimes(process, &created, &ended, &kernel, &user)) {
+    return -1;
+  }
+  ULARGE_INTEGER time;
+  time.LowPart = end ? ended.dwLowDateTime : created.dwLowDateTime;
+  time.HighPart = end ? ended.dwHighDateTime : created.dwHighDateTime;
+  return static_cast<long long>(time.QuadPart / 10000);
+}
+
 TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEndsWithThem) {
   const struct {
     const char* how;
@@ -370,12 +384,37 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     SCOPED_TRACE(c.how);
     DeleteFileA(log_.c_str());
     deleteDriverKeys();
+    // The importer and the game found below are this run's.
+    endProcessesNamed("regedit.exe");
+    endProcessesNamed("game.exe");
     importerActs(c.how);
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, settingFile(3, kRoot + "\\game.exe")));
-    DWORD code = 99, endedAt = 0;
-    ASSERT_TRUE(runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, {}, nullptr,
-                         nullptr, &code, &endedAt));
+    // Both ends are taken as the system recorded them. The importer logs its end before its
+    // process has ended, on a busy machine a good while before, which would count against Morvane.
+    // The game's start, when it is caught, tells a slow start of it from a slow end of Morvane.
+    HANDLE morvane = nullptr, importerProcess = nullptr, game = nullptr;
+    auto follow = [&](DWORD pid) {
+      const DWORD access = SYNCHRONIZE | PROCESS_QUERY_INFORMATION;
+      if (!morvane)
+        morvane = OpenProcess(access, FALSE, pid);
+      const std::vector<DWORD> importers = processesNamed("regedit.exe");
+      if (!importerProcess && !importers.empty())
+        importerProcess = OpenProcess(access, FALSE, importers.front());
+      const std::vector<DWORD> games = processesNamed("game.exe");
+      if (!game && !games.empty())
+        game = OpenProcess(access, FALSE, games.front());
+    };
+    DWORD code = 99;
+    const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, follow,
+                                nullptr, nullptr, &code);
+    const long long morvaneEnd = timeOf(morvane, true), importerEnd = timeOf(importerProcess, true);
+    const long long gameStart = timeOf(game, false);
+    for (HANDLE process : {morvane, importerProcess, game}) {
+      if (process)
+        CloseHandle(process);
+    }
+    ASSERT_TRUE(ended);
     EXPECT_EQ(code, 0u);
     waitFor([&] { return linesOf("game.exe").size() == 1; }, 10000);
     std::vector<std::string> importer = linesOf("regedit.exe");
@@ -383,7 +422,13 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     const std::string last = importer.back();
     ASSERT_TRUE(startsWith(last, "ended ")) << last;
     // Morvane ended soon after its importer, and only then started the game.
-    EXPECT_LT(endedAt - std::stoul(last.substr(6)), 1000u);
+    ASSERT_NE(importerEnd, -1) << "the importer was not seen, or had not ended with Morvane";
+    ASSERT_NE(morvaneEnd, -1);
+    EXPECT_GE(morvaneEnd - importerEnd, 0);
+    EXPECT_LT(morvaneEnd - importerEnd, 1000)
+        << (gameStart == -1 ? std::string("the game's start was not seen")
+                            : "the game was started " + std::to_string(gameStart - importerEnd) +
+                                  " ms after the importer ended");
     EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
     EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
         << ::testing::PrintToString(logLines());

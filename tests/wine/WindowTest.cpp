@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,17 @@ void pump(Form1& form, DWORD milliseconds) {
     }
     Sleep(10);
   }
+}
+
+// Pumps as pump does until `done` holds, for at most `milliseconds`; true if it did.
+bool pumpUntil(Form1& form, const std::function<bool()>& done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= milliseconds)
+      return false;
+    pump(form, 20);
+  }
+  return true;
 }
 
 void pressKeys(std::initializer_list<WORD> keys) {
@@ -578,13 +590,18 @@ class MessageAnswerer {
   MessageAnswerer()
       : thread_([this] {
           while (!stop_) {
-            std::vector<std::string> texts;
-            if (!morvane_test::answerMessage(GetCurrentProcessId(), texts)) {
+            HWND box = morvane_test::messageBoxOf(GetCurrentProcessId());
+            if (!box) {
               Sleep(50);
               continue;
             }
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_.insert(seen_.end(), texts.begin(), texts.end());
+            // Kept before OK is pressed: the command that showed the box returns once it is
+            // answered, and take() may come at once, before this thread runs again.
+            {
+              std::lock_guard<std::mutex> lock(mutex_);
+              seen_.push_back(morvane_test::dialogMessage(box));
+            }
+            morvane_test::pressOk(box);
           }
           finished_ = true;
         }) {}
@@ -620,6 +637,10 @@ TEST_F(RealHostWindow, EnterOnApplyReachesTheRegistryExactlyOnce) {
   SetForegroundWindow(form_.window());
   SetFocus(c(Ctl::Command1));
   pressKeys({VK_RETURN});
+  // The keystroke may be slow to arrive on a busy machine; once Apply has run, a second press,
+  // had Apply's own Enter landed on the button, would come within the pump after it.
+  pumpUntil(
+      form_, [&] { return host_.imports.load() > 0; }, 10000);
   pump(form_, 2500);
   EXPECT_EQ(host_.imports.load(), 1);
   waitFor([] { return morvane_test::driverValues() == kDriverValuesWithPageFlipping; }, 10000);
@@ -648,6 +669,10 @@ TEST_F(RealHostWindowWithoutNewerFunctions, ApplyAndRunAppFromTheWindow) {
   SetForegroundWindow(form_.window());
   SetFocus(c(Ctl::Command1));
   pressKeys({VK_RETURN});
+  // The keystroke may be slow to arrive on a busy machine; once Apply has run, a second press,
+  // had Apply's own Enter landed on the button, would come within the pump after it.
+  pumpUntil(
+      form_, [&] { return host_.imports.load() > 0; }, 10000);
   pump(form_, 2500);
   EXPECT_EQ(host_.imports.load(), 1);
   waitFor([] { return morvane_test::driverValues() == kDriverValuesWithPageFlipping; }, 10000);
@@ -675,20 +700,28 @@ TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyRet
   int unanswered = 0;
   std::vector<std::string> messages;
   std::atomic<bool> watched{false};
+  // When the message was first found up: taken by the step that answers it, so that no box is
+  // answered unseen.
+  bool said = false;
   DWORD saidAt = 0;
-  const DWORD clicked = GetTickCount();
+  bool clickedAgain = false;
   std::thread watcher([&] {
     const DWORD start = GetTickCount();
     while (applying) {
-      if (saidAt == 0 && morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", "Morvane"))
-        saidAt = GetTickCount();
-      morvane_test::answerMessage(GetCurrentProcessId(), messages);
+      DWORD seenAt = 0;
+      if (morvane_test::answerMessage(GetCurrentProcessId(), messages, &seenAt) && !said) {
+        said = true;
+        saidAt = seenAt;
+      }
       const DWORD asked = GetTickCount();
       DWORD_PTR ignored = 0;
       if (!SendMessageTimeoutA(form_.window(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored))
         ++unanswered;
       slowest = std::max(slowest, GetTickCount() - asked);
-      if (GetTickCount() - start > 2000 && GetTickCount() - start < 2200) {
+      // Once, from two seconds on: on a busy machine a round of this loop may outlast any
+      // narrower window, and the clicks must happen for their check to mean anything.
+      if (!clickedAgain && GetTickCount() - start > 2000) {
+        clickedAgain = true;
         SendMessageTimeoutA(c(Ctl::Command1), BM_CLICK, 0, 0, SMTO_NORMAL, 1000, &ignored);
         PostMessageA(c(Ctl::Command6), BM_CLICK, 0, 0);
       }
@@ -696,16 +729,22 @@ TEST_F(RealHostWindow, ImporterThatNeverEndsLeavesTheWindowRespondingAndApplyRet
     }
     watched = true;
   });
+  // Taken right at the click, not before the watcher's start, which a busy machine may delay.
+  const DWORD clicked = GetTickCount();
   click(Ctl::Command1);
   applying = false;
   joinAnswering(watcher, watched);
-  // The importer was let go at its bound, and then the values it never imported were reported.
-  const DWORD took = saidAt - clicked;
   morvane_test::endProcessesNamed("regedit.exe");
   SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
   EXPECT_TRUE(morvane_test::useRealImporter());
-  EXPECT_GE(took, 10000u);
-  EXPECT_LT(took, 11500u);
+  // The importer was let go at its bound, and then the values it never imported were reported.
+  EXPECT_TRUE(said) << "no message box was seen while Apply ran";
+  if (said) {
+    const long took = morvane_test::ticksBetween(clicked, saidAt);
+    EXPECT_GE(took, 10000);
+    EXPECT_LT(took, 11500);
+  }
+  EXPECT_TRUE(clickedAgain) << "Apply returned before the clicks made meanwhile";
   EXPECT_EQ(unanswered, 0);
   EXPECT_LT(slowest, 1000u);
   EXPECT_EQ(host_.imports.load(), 1);  // the clicks made meanwhile started nothing
@@ -818,16 +857,9 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
 // Waits for this process's "Open Settings" dialog, types `path` into its file name box and
 // confirms, as a user would; the dialog, or null when none came up.
 HWND answerOpenDialog(const std::string& path) {
-  HWND dialog = nullptr;
-  waitFor(
-      [&] {
-        return (dialog = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770",
-                                                    "Open Settings")) != nullptr;
-      },
-      15000);
+  HWND dialog = morvane_test::waitForDialog(GetCurrentProcessId(), "Open Settings", 15000);
   if (!dialog)
     return nullptr;
-  Sleep(300);
   HWND name = GetDlgItem(dialog, 0x47C);  // the file name box
   if (!name)
     name = GetDlgItem(dialog, 0x480);

@@ -316,17 +316,46 @@ HANDLE startListeningBox(const std::string& exe, const std::string& log) {
   return process.hProcess;
 }
 
-bool answerMessage(DWORD processId, std::vector<std::string>& texts) {
+HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs) {
+  HWND dialog = nullptr;
+  waitFor(
+      [&] {
+        dialog = findWindowOf(processId, "#32770", caption);
+        return dialog && IsWindowVisible(dialog);
+      },
+      timeoutMs);
+  return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
+HWND messageBoxOf(DWORD processId) {
   HWND box = findWindowOf(processId, "#32770", "Morvane");
   // Up and filled in, not merely being created.
   if (!box || !IsWindowVisible(box) || dialogMessage(box).empty())
-    return false;
-  texts.push_back(dialogMessage(box));
+    return nullptr;
+  return box;
+}
+
+void pressOk(HWND box) {
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 2000, &ignored);
-  // The box may take a moment to go; the same one must not be counted twice.
-  waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
+  // On a busy machine the box's thread may answer late; a click that timed out is still
+  // delivered, and the wait below covers it.
+  SendMessageTimeoutA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+}
+
+bool answerMessage(DWORD processId, std::vector<std::string>& texts, DWORD* seenAt) {
+  HWND box = messageBoxOf(processId);
+  if (!box)
+    return false;
+  if (seenAt)
+    *seenAt = GetTickCount();
+  texts.push_back(dialogMessage(box));
+  pressOk(box);
   return true;
+}
+
+long ticksBetween(DWORD from, DWORD to) {
+  return static_cast<LONG>(to - from);
 }
 
 }  // namespace morvane_test

@@ -67,8 +67,26 @@ std::vector<std::string> standInLines(const std::string& log, const std::string&
 // and waits until it says so in `log`. Its process handle, or null when it did not come up.
 HANDLE startListeningBox(const std::string& exe, const std::string& log);
 
-// Presses OK on Morvane's message box when the given process shows one, up and filled in, and
-// adds its text to `texts`; false when none is up.
-bool answerMessage(DWORD processId, std::vector<std::string>& texts);
+// Waits up to timeoutMs for a dialog of the given process with this caption to show, and returns
+// it, or null. Found by its caption alone, a dialog may still be in the middle of filling in its
+// controls; once shown, it has.
+HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs);
+
+// Morvane's message box when the given process shows one up and filled in, or null.
+HWND messageBoxOf(DWORD processId);
+
+// Presses OK on a message box and waits until it has gone, so that it is never answered twice.
+void pressOk(HWND box);
+
+// Presses OK on Morvane's message box when the given process shows one, up and filled in; false
+// when none is up. Its text goes to `texts`, and the tick count at which it was found to
+// `seenAt`, both in the step that finds it, before OK is pressed: a box is never answered
+// without being counted and timed.
+bool answerMessage(DWORD processId, std::vector<std::string>& texts, DWORD* seenAt = nullptr);
+
+// Milliseconds from the tick count `from` to `to`, negative when `to` came first. Right across
+// the tick count's wrap every 49.7 days, and never a wrapped-around huge number when the two
+// came in the other order than expected.
+long ticksBetween(DWORD from, DWORD to);
 
 }  // namespace morvane_test
