@@ -88,7 +88,7 @@ class CommandLine : public ::testing::Test {
       *messagesSeen = seen;
   }
 
-  static void expectRegistry(const char* values) {
+  static void expectRegistry(const std::string& values) {
     waitFor([&] { return driverValues() == values; }, 10000);
     EXPECT_EQ(driverValues(), values);
   }
