@@ -50,14 +50,19 @@ std::string namesIn(HANDLE job) {
   std::string names;
   for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
     const DWORD pid = static_cast<DWORD>(ids.list.ProcessIdList[i]);
-    char name[MAX_PATH] = "?";
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
-      GetModuleBaseNameA(process, nullptr, name, sizeof name);
+    // The name of the image the process was started from, which the system records when it
+    // creates the process. Not its module list: a process fills that in itself as it starts up,
+    // and one started a moment ago (seconds ago, where 32-bit programs run under an emulator)
+    // may not have got that far, so that its name would be missing.
+    char image[MAX_PATH] = "";
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+      GetProcessImageFileNameA(process, image, sizeof image);
       CloseHandle(process);
     }
+    const char* name = std::strrchr(image, '\\') ? std::strrchr(image, '\\') + 1 : image;
     if (!names.empty())
       names += ", ";
-    names += std::string(name) + " (pid " + std::to_string(pid) + ")";
+    names += std::string(*name ? name : "?") + " (pid " + std::to_string(pid) + ")";
   }
   return names;
 }
