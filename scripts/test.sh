@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# All tests: the formats of the sources and scripts, then the portable core natively (ASan + UBSan,
+# All tests: the formats of the sources and scripts, and the rules by which a Windows-side test
+# broken by Wine is run again; then the portable core natively (ASan + UBSan,
 # then valgrind, then a minute of fuzzing); then the 64-bit Windows tree under Wine (unit tests
 # again, the window, and the built exe end to end), and its end-to-end, safe-save and window
 # smoke tests again with Wine reporting itself as Windows 98; then the 32-bit release exe, the
@@ -32,6 +33,9 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 mapfile -t shell_scripts < <(git ls-files '*.sh' '*.sh.in' .ci/run)
 shellcheck "${shell_scripts[@]}"
+
+part "which failed Windows-side tests are run again"
+bash "$ROOT/scripts/ctest_wine_test.sh"
 
 part "native"
 build native
