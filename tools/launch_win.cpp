@@ -13,6 +13,7 @@
 #include <windows.h>
 // windows.h first: psapi.h relies on it.
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,24 @@ DWORD activeIn(HANDLE job) {
   return info.ActiveProcesses;
 }
 
+// The exe name the system's process list gives `pid`, or "" when it lists no such process.
+std::string listedName(DWORD pid) {
+  std::string name;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return name;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == pid) {
+      name = entry.szExeFile;
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  return name;
+}
+
 // "regedit.exe (pid 42)"-style names of the job's processes, separated by ", ".
 std::string namesIn(HANDLE job) {
   struct {
@@ -50,19 +69,24 @@ std::string namesIn(HANDLE job) {
   std::string names;
   for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
     const DWORD pid = static_cast<DWORD>(ids.list.ProcessIdList[i]);
-    // The name of the image the process was started from, which the system records when it
-    // creates the process. Not its module list: a process fills that in itself as it starts up,
-    // and one started a moment ago (seconds ago, where 32-bit programs run under an emulator)
-    // may not have got that far, so that its name would be missing.
-    char image[MAX_PATH] = "";
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid)) {
-      GetProcessImageFileNameA(process, image, sizeof image);
-      CloseHandle(process);
+    // The name the system's process list holds, recorded when the process was created; then the
+    // image the process was started from. Not its module list: a process fills that in itself
+    // as it starts up, and one started a moment ago (seconds ago, where 32-bit programs run
+    // under an emulator) may not have got that far, so that its name would be missing.
+    std::string name = listedName(pid);
+    if (name.empty()) {
+      char image[MAX_PATH] = "";
+      if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+        GetProcessImageFileNameA(process, image, sizeof image);
+        CloseHandle(process);
+      }
+      name = std::strrchr(image, '\\') ? std::strrchr(image, '\\') + 1 : image;
     }
-    const char* name = std::strrchr(image, '\\') ? std::strrchr(image, '\\') + 1 : image;
+    if (name.empty())
+      name = "?";
     if (!names.empty())
       names += ", ";
-    names += std::string(*name ? name : "?") + " (pid " + std::to_string(pid) + ")";
+    names += name + " (pid " + std::to_string(pid) + ")";
   }
   return names;
 }
