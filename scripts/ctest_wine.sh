@@ -2,19 +2,22 @@
 # Runs a Windows tree's tests under Wine through ctest, and tells a breakdown of Wine itself
 # apart from a failure of Morvane's:
 #   scripts/ctest_wine.sh <build tree> <ctest arguments for that tree...>
-# A failed test counts as broken by Wine when its output shows one of Wine's own breakdowns
-# (WINE_BREAKDOWNS below: a Wine program that smashed its stack, the emulation that lost its
-# guest, a client that lost its server, a loader that found no kernel32), or when the test program
-# crashed after GoogleTest had reported every one of its checks passed, so in the process's end
-# (seen once in about 600 runs of the 32-bit Wine, in a unit test that starts no program and
-# whose code runs clean under ASan and valgrind natively), or when the test program never got as
-# far as GoogleTest's first line, so that none of Morvane's code ran (Wine did not get it going
-# within the test's time: seen in the 32-bit runs under emulation on a loaded machine, for tests
-# as trivial as the prefix check). Only those tests are run once more; a test that failed in any
-# other way, a check of Morvane's above all, is never run again and fails the script. Every run
-# adds a line to <build tree>/Testing/wine-breakdowns.log (tests run, tests Wine broke, their
-# names), so that how often Wine breaks a run can be read there; the first run's ctest log is kept
-# beside ctest's own as Testing/Temporary/FirstRun.log.
+# A failed test counts as broken by Wine when none of its checks failed and its output shows one
+# of Wine's own breakdowns (WINE_BREAKDOWNS below: a Wine program that smashed its stack, the
+# emulation that lost its guest, a client that lost its server, a loader that found no kernel32),
+# or when the test program crashed after GoogleTest had reported every one of its checks passed,
+# so in the process's end (seen once in about 600 runs of the 32-bit Wine, in a unit test that
+# starts no program and whose code runs clean under ASan and valgrind natively), or when the test
+# program never got as far as GoogleTest's first line, so that none of Morvane's code ran (Wine
+# did not get it going within the test's time: seen in the 32-bit runs under emulation on a
+# loaded machine, for tests as trivial as the prefix check). Only those tests are run again: once
+# where 32-bit programs run natively, up to twice where they run under the emulator
+# (MORVANE_X86_WAY=emulated, set by scripts/lib.sh), which breaks down by itself more often. A
+# test with a failed check, a check of Morvane's above all, is never run again and fails the
+# script, whatever else its output shows. Every run adds a line to
+# <build tree>/Testing/wine-breakdowns.log (tests run, tests Wine broke, their names), so that how
+# often Wine breaks a run can be read there; the first run's ctest log is kept beside ctest's own
+# as Testing/Temporary/FirstRun.log.
 set -uo pipefail
 
 tree=$1
@@ -34,15 +37,36 @@ outcomes() {
       if ($0 ~ pattern) wine = "yes"
       if ($0 ~ /^Running main\(\) from |^\[==========\] /) started = 1
       if ($0 ~ /^\[  PASSED  \] / && checks == "") checks = "passed"
-      if ($0 ~ /^\[  FAILED  \] /) checks = "failed"
+      if ($0 ~ /^\[  FAILED  \] / || $0 ~ /: Failure$/) checks = "failed"
       next
     }
     /^Test Passed\.$/ { passed = 1 }
     /^"[^"]*" end time:/ && name != "" {
       if (!passed && (checks == "passed" || !started)) wine = "yes"
+      if (checks == "failed") wine = "no"
       print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
     }
   ' "$log"
+}
+
+# How many times a test Wine broke is run again.
+reruns=1
+[[ ${MORVANE_X86_WAY:-} == emulated ]] && reruns=2
+
+# Reads ctest's log of the run just ended into `broken` (failed by Wine's breakdown) and `other`
+# (failed any other way), and adds the run's line to the breakdown log.
+read_run() {
+  local line name result wine results
+  mapfile -t results < <(outcomes)
+  broken=() other=()
+  for line in "${results[@]}"; do
+    IFS=$'\t' read -r name result wine <<<"$line"
+    [[ $result == failed ]] || continue
+    if [[ $wine == yes ]]; then broken+=("$name"); else other+=("$name"); fi
+  done
+  echo "$(date -u +%FT%TZ) ran ${#results[@]} broken-by-wine ${#broken[@]}${broken:+ ${broken[*]}}" \
+    >>"$tree/Testing/wine-breakdowns.log"
+  total=${#results[@]}
 }
 
 status=0
@@ -50,26 +74,26 @@ ctest "$@" || status=$?
 ((status == 0)) && [[ ! -f "$log" ]] && exit 0
 cp "$log" "$tree/Testing/Temporary/FirstRun.log" 2>/dev/null || true
 
-mapfile -t results < <(outcomes)
-total=${#results[@]}
-broken=() other=()
-for line in "${results[@]}"; do
-  IFS=$'\t' read -r name result wine <<<"$line"
-  [[ $result == failed ]] || continue
-  if [[ $wine == yes ]]; then broken+=("$name"); else other+=("$name"); fi
-done
-echo "$(date -u +%FT%TZ) ran ${total} broken-by-wine ${#broken[@]}${broken:+ ${broken[*]}}" \
-  >>"$tree/Testing/wine-breakdowns.log"
-
+broken=() other=() total=0
+read_run
 if ((status != 0 && ${#other[@]} == 0 && ${#broken[@]} == 0)); then
   exit "$status"  # ctest itself failed before running the tests
 fi
-if ((${#broken[@]})); then
-  echo "== Wine itself broke ${#broken[@]} of $total tests; running those once more:" \
-    "${broken[*]}"
+failed=("${other[@]}")
+for ((round = 1; round <= reruns && ${#broken[@]}; round++)); do
+  echo "== Wine itself broke ${#broken[@]} of $total tests; running those again" \
+    "($round of at most $reruns): ${broken[*]}"
   regex=$(printf '%s\n' "${broken[@]}" | sed 's/[.]/\\./g' | paste -sd '|')
   # The same arguments, narrowed to the tests Wine broke; ctest takes the last -R.
-  ctest "$@" -R "^($regex)\$" || exit 1
+  status=0
+  ctest "$@" -R "^($regex)\$" || status=$?
+  read_run
+  failed+=("${other[@]}")
+  ((status == 0)) && broken=()
+done
+failed+=("${broken[@]}")
+if ((${#failed[@]})); then
+  echo "== failed: ${failed[*]}" >&2
+  exit 1
 fi
-((${#other[@]} == 0)) || exit 1
 exit 0

@@ -33,6 +33,9 @@ ensure_packages() {
 I386_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 I386_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 WINE32_STATUS=""  # "yes" or the reason there are no 32-bit runs, once ensure_wine32 has run
+# Once the 32-bit Wine runs, MORVANE_X86_WAY says how 32-bit programs run: "native" or
+# "emulated". The test scripts read it: under the emulator a Wine program breaks down by itself
+# more often, and the reruns for such breakdowns allow for that.
 ensure_wine32() {
   [[ -n "$WINE32_STATUS" ]] && { [[ "$WINE32_STATUS" == yes ]]; return; }
   local why=""
@@ -42,6 +45,25 @@ ensure_wine32() {
     return 1
   fi
   WINE32_STATUS=yes
+  MORVANE_X86_WAY=$(x86_way)
+  export MORVANE_X86_WAY
+  echo "== 32-bit programs run $MORVANE_X86_WAY" >&2
+}
+
+# "emulated" when binfmt_misc hands i386 ELF files to qemu-i386, else "native". An enabled entry
+# there is tried before the kernel's own loader, so while one is registered even a kernel that
+# could start 32-bit programs itself has them emulated.
+x86_way() {
+  local binfmt=/proc/sys/fs/binfmt_misc entry
+  grep -qx enabled "$binfmt/status" 2>/dev/null || { echo native; return; }
+  for entry in "$binfmt"/*; do
+    [[ $entry == */register || $entry == */status ]] && continue
+    if grep -qx enabled "$entry" 2>/dev/null && grep -q '^interpreter .*qemu-i386' "$entry"; then
+      echo emulated
+      return
+    fi
+  done
+  echo native
 }
 
 # Prints nothing when the 32-bit Wine runs, else the reason on its last line.

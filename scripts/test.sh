@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# All tests: the formats of the sources and scripts, then the portable core natively (ASan + UBSan,
+# All tests: the formats of the sources and scripts, and the rules by which a Windows-side test
+# broken by Wine is run again; then the portable core natively (ASan + UBSan,
 # then valgrind, then a minute of fuzzing); then the 64-bit Windows tree under Wine (unit tests
 # again, the window, and the built exe end to end), and its end-to-end, safe-save and window
 # smoke tests again with Wine reporting itself as Windows 98; then the 32-bit release exe, the
 # one users get, with every Windows-side suite run on it in pure 32-bit prefixes as Wine's
-# default (NT), as Windows 98 and as Windows 95, side by side; then a check of both release exes'
+# default (NT), as Windows 98 and as Windows 95, side by side (one after another where 32-bit
+# programs are emulated); then a check of both release exes'
 # imports and sizes, and the release package built from the exes that were tested. Each part's
 # time is printed at the end.
 set -euo pipefail
@@ -32,6 +34,9 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 mapfile -t shell_scripts < <(git ls-files '*.sh' '*.sh.in' .ci/run)
 shellcheck "${shell_scripts[@]}"
+
+part "which failed Windows-side tests are run again"
+bash "$ROOT/scripts/ctest_wine_test.sh"
 
 part "native"
 build native
@@ -72,10 +77,17 @@ if $wine32; then
   cmp "$ROOT/build/win32/bin/morvane.exe" "$X86_TESTS/bin/morvane.exe"
   sum=$(cd "$X86_TESTS/bin" && sha256sum morvane.exe)
 
-  part "windows i686 under 32-bit Wine: as NT, as Windows 98 and as Windows 95, side by side"
+  part "windows i686 under 32-bit Wine: as NT, as Windows 98 and as Windows 95"
   start_x86_wine
   use_x86_wine nt  # test discovery runs in the default prefix
-  bash "$ROOT/scripts/ctest_wine.sh" "$X86_TESTS" --preset windows-x86-tests
+  # Under the emulator, the three ways side by side broke down far more often (crashed guests,
+  # smashed stacks, a lost wineserver), so there they run one after another.
+  one_at_a_time=()
+  if [[ ${MORVANE_X86_WAY:-} == emulated ]]; then
+    echo "== 32-bit programs are emulated: the three ways run one after another"
+    one_at_a_time=(-j 1)
+  fi
+  bash "$ROOT/scripts/ctest_wine.sh" "$X86_TESTS" --preset windows-x86-tests "${one_at_a_time[@]}"
   [[ $(cd "$X86_TESTS/bin" && sha256sum morvane.exe) == "$sum" ]] ||
     { echo "morvane.exe changed while its tests ran" >&2; exit 1; }
   echo "$sum" >"$tested_sum"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "WineTestSupport.h"
 // windows.h (through the support header) first: psapi.h relies on it.
@@ -183,9 +184,40 @@ bool writeSparseFile(const std::string& path, const std::string& start, LONGLONG
   return ok;
 }
 
+// The peak working set of the program `commandLine` starts, read every 50 ms while it runs, and
+// whether it ended by itself within `timeoutMs`; a run whose peak passes `stopAbove` is ended
+// there, before it takes the machine's memory.
+SIZE_T peakOfRun(const std::string& commandLine, DWORD timeoutMs, SIZE_T stopAbove, bool* ended) {
+  SIZE_T peak = 0;
+  auto watch = [&](DWORD pid) {
+    HANDLE process =
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, pid);
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (process && GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+      peak = std::max(peak, counters.PeakWorkingSetSize);
+      if (peak > stopAbove)
+        TerminateProcess(process, 98);
+    }
+    if (process)
+      CloseHandle(process);
+  };
+  *ended = runToEnd(commandLine, timeoutMs, watch);
+  return peak;
+}
+
 TEST_F(CommandLine, SettingFileOfSeveralGigabytesIsReadInBoundedMemory) {
   const LONGLONG kSize = 3LL << 30;
-  const SIZE_T kMemoryBound = 64 << 20;
+  // What reading a setting file may add to the peak working set of a program loaded as
+  // morvane.exe is that reads nothing: the yardstick, run in this prefix and measured the same
+  // way. Wine and the DLLs cost both alike, and so does the emulator where 32-bit programs run
+  // under one (its translation cache counts in the working set), so the difference is Morvane's.
+  const SIZE_T kMemoryBound = 16 << 20;
+  bool ended = false;
+  const SIZE_T yardstick =
+      peakOfRun("\"" + binDir() + "yardstick.exe\"", 60000, SIZE_T(-1) / 2, &ended);
+  ASSERT_TRUE(ended) << "the yardstick did not end";
+  ASSERT_GT(yardstick, 0u) << "the yardstick's peak could not be read";
   const std::string head = kHeader + "\r\n" + std::string(50, '-') + "\r\n\r\n" + kNumbers;
   const struct {
     const char* what;
@@ -199,22 +231,14 @@ TEST_F(CommandLine, SettingFileOfSeveralGigabytesIsReadInBoundedMemory) {
     SCOPED_TRACE(c.what);
     deleteDriverKeys();
     ASSERT_TRUE(writeSparseFile(path, c.start, kSize));
-    SIZE_T peak = 0;
-    auto watch = [&](DWORD pid) {
-      HANDLE process =
-          OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, pid);
-      PROCESS_MEMORY_COUNTERS counters = {};
-      counters.cb = sizeof counters;
-      if (process && GetProcessMemoryInfo(process, &counters, sizeof counters)) {
-        peak = std::max(peak, counters.PeakWorkingSetSize);
-        if (peak > kMemoryBound)  // stop it before it takes the machine's memory
-          TerminateProcess(process, 98);
-      }
-      if (process)
-        CloseHandle(process);
-    };
-    EXPECT_TRUE(runToEnd(morvane() + " \"" + path + "\"", 90000, watch));
-    EXPECT_LT(peak, kMemoryBound);
+    const SIZE_T peak =
+        peakOfRun(morvane() + " \"" + path + "\"", 90000, yardstick + kMemoryBound, &ended);
+    std::printf("%s: morvane.exe peaked at %lu KB, the yardstick at %lu KB\n", c.what,
+                static_cast<unsigned long>(peak >> 10),
+                static_cast<unsigned long>(yardstick >> 10));
+    EXPECT_TRUE(ended);
+    EXPECT_LT(peak, yardstick + kMemoryBound)
+        << "morvane.exe " << (peak >> 10) << " KB, the yardstick " << (yardstick >> 10) << " KB";
     expectRegistry(kAppliedValues);
   }
   DeleteFileA(path.c_str());

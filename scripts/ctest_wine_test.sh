@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Checks which failed tests scripts/ctest_wine.sh runs again, against a stand-in ctest that
+# replays prepared logs: a breakdown of Wine's or the emulator's is run again (once natively, up
+# to twice emulated), a failed check never, whatever else the test's output shows.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/bin" "$work/tree/Testing/Temporary" "$work/logs"
+
+# The stand-in: its n-th call copies the n-th prepared log into place as ctest's, and fails
+# when that log holds a failed test.
+cat >"$work/bin/ctest" <<'STANDIN'
+#!/usr/bin/env bash
+n=$(($(cat "$CTEST_WORK/calls" 2>/dev/null || echo 0) + 1))
+echo "$n" >"$CTEST_WORK/calls"
+cp "$CTEST_WORK/run/$n.log" "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"
+! grep -q '^Test Failed\.$' "$CTEST_WORK/run/$n.log"
+STANDIN
+chmod +x "$work/bin/ctest"
+
+# One test's entry in ctest's log: log <file> <passed|failed> <output lines...>
+log() {
+  local file=$1 result=$2
+  shift 2
+  {
+    echo "1/1 Test: nt.Suite.Case"
+    echo "Output:"
+    printf '%s\n' "$@"
+    echo "<end of output>"
+    if [[ $result == passed ]]; then echo "Test Passed."; else echo "Test Failed."; fi
+    echo '"nt.Suite.Case" end time: Dec 13 03:00 UTC'
+  } >"$work/logs/$file"
+}
+log pass passed "[  PASSED  ] 1 test."
+log qemu failed "[ RUN      ] Suite.Case" "qemu: uncaught target signal 11 (Segmentation fault)"
+log smash failed "[ RUN      ] Suite.Case" "*** stack smashing detected ***: terminated"
+log server failed "[ RUN      ] Suite.Case" "wine client error:1d: write: Bad file descriptor"
+log at_end failed "[  PASSED  ] 1 test."
+log check failed "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suite.Case"
+log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
+log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
+
+# way, the logs of the calls in turn, the exit code and the number of calls expected
+cases=(
+  "native  pass                   0 1"
+  "native  qemu pass              0 2"
+  "native  smash smash pass       1 2"
+  "emulated qemu server pass      0 3"
+  "emulated qemu smash qemu pass  1 3"
+  "emulated at_end pass           0 2"
+  "emulated check pass            1 1"
+  "emulated check_and_qemu pass   1 1"
+  "emulated qemu check_then_crash pass 1 2"
+)
+failures=0
+for row in "${cases[@]}"; do
+  read -r -a fields <<<"$row"
+  way=${fields[0]} calls=${fields[-1]} code=${fields[-2]}
+  runs=("${fields[@]:1:${#fields[@]}-3}")
+  rm -rf "$work/run" "$work/calls" "$work/tree/Testing/wine-breakdowns.log"
+  mkdir "$work/run"
+  for i in "${!runs[@]}"; do cp "$work/logs/${runs[i]}" "$work/run/$((i + 1)).log"; done
+  status=0
+  CTEST_WORK=$work PATH="$work/bin:$PATH" MORVANE_X86_WAY=$way \
+    bash "$here/ctest_wine.sh" "$work/tree" --preset any >/dev/null 2>&1 || status=$?
+  seen=$(cat "$work/calls")
+  logged=$(wc -l <"$work/tree/Testing/wine-breakdowns.log")
+  if [[ $status != "$code" || $seen != "$calls" || $logged != "$calls" ]]; then
+    echo "ctest_wine.sh, $row: exit $status after $seen runs, $logged logged" >&2
+    failures=$((failures + 1))
+  fi
+done
+((failures == 0)) || exit 1
+echo "ctest_wine.sh: ${#cases[@]} cases passed"
