@@ -1,7 +1,7 @@
 // Stands in for a game: records the directory it was started in and its command line, one per
-// line, in the file named by MORVANE_PROBE_OUT, then exits. Before that it waits, if asked:
-// MORVANE_PROBE_DELAY_MS milliseconds, and until the named event MORVANE_PROBE_HOLD is set
-// (60 s at most).
+// line, in the file named by MORVANE_PROBE_OUT (made whole at once), then exits. Before that it
+// waits, if asked: MORVANE_PROBE_DELAY_MS milliseconds, and until the named event
+// MORVANE_PROBE_HOLD is set (60 s at most).
 #include <windows.h>
 
 #include <cstdio>
@@ -22,10 +22,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   char directory[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, directory);
-  FILE* file = std::fopen(out, "wb");
+  // Written beside it and then moved into place, so that a test that sees the file sees it whole:
+  // under an emulator the two lines can come well after the file is made.
+  char part[MAX_PATH + 8] = {};
+  std::snprintf(part, sizeof part, "%s.part", out);
+  FILE* file = std::fopen(part, "wb");
   if (!file)
     return 2;
   std::fprintf(file, "%s\n%s\n", directory, GetCommandLineA());
   std::fclose(file);
-  return 0;
+  DeleteFileA(out);
+  return MoveFileA(part, out) ? 0 : 3;
 }
