@@ -84,29 +84,31 @@ TEST_F(Compat, FocusedWindowIsFoundInThisThreadAndInAnother) {
       makeAbsent();
     EXPECT_EQ(focusedWindow(), own.box) << "in this thread";
   }
-  // The real case: the focus is in another program's window.
-  std::atomic<HWND> box{nullptr};
-  std::atomic<bool> done{false};
-  std::thread other([&] {
-    FocusWindow theirs;
-    box = theirs.box;
-    while (!done) {
-      MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
-      Sleep(10);
-    }
-  });
-  ASSERT_TRUE(waitFor([&] { return box.load() && GetForegroundWindow() == GetParent(box); }, 5000));
+  // The real case: the focus is in another program's window, a box that holds the foreground.
+  // (Another program rather than a second thread of this one: under the emulator a thread that
+  // makes windows has broken this test program down.)
+  CreateDirectoryA("C:\\morvane compat", nullptr);
+  const std::string log = "C:\\morvane compat\\standin.log";
+  DeleteFileA(log.c_str());
+  SetEnvironmentVariableA("MORVANE_STANDIN_LOG", log.c_str());
+  HANDLE other = morvane_test::startListeningBox(morvane_test::binDir() + "standin.exe", log);
+  SetEnvironmentVariableA("MORVANE_STANDIN_LOG", nullptr);
+  ASSERT_NE(other, nullptr) << "the other program's box did not come up in front";
+  const DWORD otherId = GetProcessId(other);
   for (bool present : {true, false}) {
     SCOPED_TRACE(way(present));
     compatFunctions() = saved_;
     if (!present)
       makeAbsent();
-    EXPECT_EQ(focusedWindow(), box.load()) << "in another thread";
+    HWND found = focusedWindow();
+    DWORD owner = 0;
+    ASSERT_NE(found, nullptr) << "in another program";
+    GetWindowThreadProcessId(found, &owner);
+    EXPECT_EQ(owner, otherId) << "in another program";
+    EXPECT_EQ(rootWindow(found), GetForegroundWindow()) << "in another program";
   }
-  done = true;
-  other.join();
+  TerminateProcess(other, 0);
+  CloseHandle(other);
 }
 
 TEST_F(Compat, PressEnterDeliversAKeyDownAndAKeyUp) {
