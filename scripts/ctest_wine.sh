@@ -69,15 +69,29 @@ read_run() {
   total=${#results[@]}
 }
 
+# ctest lists each test program's tests (--gtest_list_tests) under Wine before it runs any, and
+# a listing that Wine broke (under the emulator it once hung after printing every name) ends the
+# whole ctest run with no test run at all. The tests are listed first, and a listing that fails
+# is tried again as often as a broken test would be; the names, once listed, are kept by ctest
+# until the program changes. A listing that fails every time is left to the run below to report.
+mkdir -p "$tree/Testing/Temporary"
+for ((try = 0; try <= reruns; try++)); do
+  ctest "$@" -N >"$tree/Testing/Temporary/Listing.log" 2>&1 && break
+  echo "$(date -u +%FT%TZ) listing broken-by-wine" >>"$tree/Testing/wine-breakdowns.log"
+  echo "== listing the tests failed ($((try + 1)) of at most $((reruns + 1)) tries)" \
+    "$(grep -m1 -E "Result: |$WINE_BREAKDOWNS" "$tree/Testing/Temporary/Listing.log")"
+done
+
 status=0
+rm -f "$log"
 ctest "$@" || status=$?
-((status == 0)) && [[ ! -f "$log" ]] && exit 0
+[[ -f "$log" ]] || exit "$status"  # no test ran: ctest itself failed, or there were none
 cp "$log" "$tree/Testing/Temporary/FirstRun.log" 2>/dev/null || true
 
 broken=() other=() total=0
 read_run
 if ((status != 0 && ${#other[@]} == 0 && ${#broken[@]} == 0)); then
-  exit "$status"  # ctest itself failed before running the tests
+  exit "$status"  # ctest itself failed, not a test
 fi
 failed=("${other[@]}")
 for ((round = 1; round <= reruns && ${#broken[@]}; round++)); do

@@ -10,8 +10,17 @@ mkdir -p "$work/bin" "$work/tree/Testing/Temporary" "$work/logs"
 
 # The stand-in: its n-th call copies the n-th prepared log into place as ctest's, and fails
 # when that log holds a failed test.
+# Its listings (ctest -N) fail the first $LISTING_FAILS times, and while they do, so does a run,
+# as ctest does when listing a test program fails: exit 8, no test run, no log.
 cat >"$work/bin/ctest" <<'STANDIN'
 #!/usr/bin/env bash
+listed=$(cat "$CTEST_WORK/listings" 2>/dev/null || echo 0)
+if [[ " $* " == *" -N "* ]]; then
+  echo $((listed + 1)) >"$CTEST_WORK/listings"
+  ((listed >= LISTING_FAILS)) || { echo "Result: Process terminated due to timeout"; exit 8; }
+  exit 0
+fi
+((listed > LISTING_FAILS)) || { rm -f "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"; exit 8; }
 n=$(($(cat "$CTEST_WORK/calls" 2>/dev/null || echo 0) + 1))
 echo "$n" >"$CTEST_WORK/calls"
 cp "$CTEST_WORK/run/$n.log" "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"
@@ -41,7 +50,8 @@ log check failed "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suit
 log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
 
-# way, the logs of the calls in turn, the exit code and the number of calls expected
+# way, the logs of the calls in turn, the exit code and the number of calls expected; a way
+# written way:N has its first N listings fail.
 cases=(
   "native  pass                   0 1"
   "native  qemu pass              0 2"
@@ -52,20 +62,25 @@ cases=(
   "emulated check pass            1 1"
   "emulated check_and_qemu pass   1 1"
   "emulated qemu check_then_crash pass 1 2"
+  "native:1 pass                 0 1"
+  "emulated:2 qemu pass          0 2"
+  "native:2 pass                 8 0"
 )
 failures=0
 for row in "${cases[@]}"; do
   read -r -a fields <<<"$row"
-  way=${fields[0]} calls=${fields[-1]} code=${fields[-2]}
+  way=${fields[0]%%:*} calls=${fields[-1]} code=${fields[-2]}
+  listing_fails=0
+  [[ ${fields[0]} == *:* ]] && listing_fails=${fields[0]#*:}
   runs=("${fields[@]:1:${#fields[@]}-3}")
-  rm -rf "$work/run" "$work/calls" "$work/tree/Testing/wine-breakdowns.log"
+  rm -rf "$work/run" "$work/calls" "$work/listings" "$work/tree/Testing/wine-breakdowns.log"
   mkdir "$work/run"
   for i in "${!runs[@]}"; do cp "$work/logs/${runs[i]}" "$work/run/$((i + 1)).log"; done
   status=0
-  CTEST_WORK=$work PATH="$work/bin:$PATH" MORVANE_X86_WAY=$way \
+  CTEST_WORK=$work PATH="$work/bin:$PATH" MORVANE_X86_WAY=$way LISTING_FAILS=$listing_fails \
     bash "$here/ctest_wine.sh" "$work/tree" --preset any >/dev/null 2>&1 || status=$?
-  seen=$(cat "$work/calls")
-  logged=$(wc -l <"$work/tree/Testing/wine-breakdowns.log")
+  seen=$(cat "$work/calls" 2>/dev/null || echo 0)
+  logged=$(grep -vc ' listing ' "$work/tree/Testing/wine-breakdowns.log" || true)
   if [[ $status != "$code" || $seen != "$calls" || $logged != "$calls" ]]; then
     echo "ctest_wine.sh, $row: exit $status after $seen runs, $logged logged" >&2
     failures=$((failures + 1))
