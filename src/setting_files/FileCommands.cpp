@@ -60,7 +60,7 @@ void Command3_Click(DriverSettings& settings, Host& host, std::string* settingFi
   if (saveSettingFile(path, settings, host))
     remember(settingFile, path);
   else
-    host.messageBox(saveFailedMessage(path, host.failureReason()));
+    host.messageBox(saveFailedMessage(path, host.failureReason()), MessageIcon::error);
 }
 
 void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFile) {
@@ -97,7 +97,7 @@ void dropFile(const std::string& path, DriverSettings& settings, Host& host, She
   }
   if (host.folderExists(dropped.target))
     return;
-  if (endsWithIgnoringCase(dropped.target, ".mvs")) {
+  if (endsWithIgnoringCase(dropped.target, ".mvs") || beginsAsSettingFile(dropped.target, host)) {
     load(dropped.target, settings, host, settingFile);
     return;
   }

@@ -1,5 +1,6 @@
 #include "setting_files/SettingFile.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -35,7 +36,35 @@ class LineReader {
   std::size_t next_ = 0;
 };
 
+// Keeps the first bytes of a file, as many as a header line and its end take, and no more.
+class HeadSink final : public ByteSink {
+ public:
+  explicit HeadSink(std::size_t size) : size_(size) {}
+  bool take(const char* data, std::size_t size) override {
+    head_.append(data, std::min(size, size_ - head_.size()));
+    return head_.size() < size_;
+  }
+  const std::string& head() const { return head_; }
+
+ private:
+  std::size_t size_;
+  std::string head_;
+};
+
 }  // namespace
+
+bool beginsAsSettingFile(const std::string& path, Host& host) {
+  const std::string header = settingFileHeader;
+  HeadSink sink(header.size() + 2);
+  if (host.readFile(path, sink) == FileRead::notOpened)
+    return false;
+  const std::string& head = sink.head();
+  if (head.compare(0, header.size(), header) != 0 || head.size() < header.size())
+    return false;
+  // The line ends there: with CR LF, LF alone, or the end of the file.
+  const std::string end = head.substr(header.size());
+  return end.empty() || end[0] == '\n' || end == "\r" || end == "\r\n";
+}
 
 std::string writeSettingFile(const DriverSettings& settings) {
   std::string text = std::string(settingFileHeader) + "\r\n" + kSeparator + "\r\n\r\n";
@@ -54,7 +83,7 @@ SettingFileRead readSettingFile(const std::string& path, DriverSettings& setting
   LineCutter cutter(kSettingFileLines, longestSettingLine);
   const FileRead read = host.readFile(path, cutter);
   if (read == FileRead::notOpened) {
-    host.messageBox(invalidSettingFileMessage);
+    host.messageBox(invalidSettingFileMessage, MessageIcon::none);
     return SettingFileRead::notOpened;
   }
   const bool readWhole = read == FileRead::whole;
@@ -76,7 +105,7 @@ SettingFileRead readSettingFile(const std::string& path, DriverSettings& setting
   // failure may look right, but the file was not read.
   const bool valid = readWhole && textHolder == settingFileHeader;
   if (!valid)
-    host.messageBox(invalidSettingFileMessage);
+    host.messageBox(invalidSettingFileMessage, MessageIcon::none);
   readText();  // the hyphens
   readText();  // the empty line
 

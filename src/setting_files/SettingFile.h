@@ -33,6 +33,11 @@ enum class SettingFileRead {
   invalid,    // without the header, or cut short: what there was has been read
   valid,
 };
+// Whether the file's first line is the header, as a setting file saved under any name begins
+// (the Save dialog adds no ending to a name typed without one). Reads no more than that line's
+// length, and says nothing when the file cannot be opened.
+bool beginsAsSettingFile(const std::string& path, Host& host);
+
 SettingFileRead readSettingFile(const std::string& path, DriverSettings& settings, Host& host);
 
 }  // namespace morvane

@@ -6,6 +6,7 @@
 #include "RecordingHost.h"
 #include "setting_files/FileCommands.h"
 #include "setting_files/SettingFile.h"
+#include "text/Letters.h"
 
 namespace morvane {
 namespace {
@@ -160,6 +161,8 @@ TEST(SettingFile, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   settings.setText(Field::applicationPath, "C:\\q.exe");
   EXPECT_EQ(readSettingFile("C:\\nowhere.mvs", settings, host), SettingFileRead::notOpened);
   ASSERT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
+  // Its text, button and title as they always were, and no sign added.
+  EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::none});
   expectValues(settings, {{0, 0, 0, 7, 9, 0}, "unsaved", "C:\\q.exe"});
 }
 
@@ -218,6 +221,7 @@ TEST(FileCommands, SaveThatFailsSaysWhereAndWhyAndLeavesTheOldFile) {
   Command3_Click(settings, host);
   EXPECT_EQ(host.messages, std::vector<std::string>{"The setting file could not be saved:\n\n"
                                                     "C:\\kept.mvs\n\nAccess is denied."});
+  EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::error});
   EXPECT_EQ(host.files["C:\\kept.mvs"], "old");
 }
 
@@ -236,7 +240,17 @@ TEST(FileCommands, CancelledDialogsChangeNothing) {
 }
 
 TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) {
-  const std::string file = kHead + "1\r\n2\r\n0\r\n4\r\n200\r\n1\r\nDropped\r\nC:\\d\\d.exe\r\n";
+  const std::string body = "1\r\n2\r\n0\r\n4\r\n200\r\n1\r\nDropped\r\nC:\\d\\d.exe\r\n";
+  const std::string file = kHead + body;
+  // Saved without ".mvs", whatever the line ends are; and files that only begin like one.
+  const std::string header = settingFileHeader;
+  const std::map<std::string, std::string> contents = {
+      {"C:\\Games\\saved", file},
+      {"C:\\Games\\saved.txt", header + "\n" + std::string(50, '-') + "\n\n" + body},
+      {"C:\\Games\\header only", header},
+      {"C:\\Games\\longer header", header + "s\r\n" + body},
+      {"C:\\Games\\lower case", "morvane" + header.substr(7) + "\r\n" + body},
+  };
   // Shortcuts as the shell reads them, and the folders that exist.
   const std::map<std::string, ShellLink> shortcuts = {
       {"C:\\Menu\\Quake.lnk", {"C:\\Games\\quake.exe", "", "", "", ""}},
@@ -269,11 +283,20 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       {"C:\\Desktop\\Setting.lnk", "C:\\Games\\quake.mvs", "C:\\d\\d.exe"},
       {"C:\\Desktop\\Game.lnk", "", "\"C:\\Program Files\\Quake\\quake.exe\" -game x"},
       {"C:\\Menu\\Ping.lnk", "", "C:\\Menu\\Ping.lnk"},
+      // A setting file by its first line, whatever its name ends in; a line that only begins
+      // as the header does not count.
+      {"C:\\Games\\saved", "C:\\Games\\saved", "C:\\d\\d.exe"},
+      {"C:\\Games\\saved.txt", "C:\\Games\\saved.txt", "C:\\d\\d.exe"},
+      {"C:\\Games\\header only", "C:\\Games\\header only", ""},
+      {"C:\\Games\\longer header", "", "C:\\Games\\longer header"},
+      {"C:\\Games\\lower case", "", "C:\\Games\\lower case"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dropped);
     RecordingHost host;
-    host.files[c.dropped] = file;
+    host.files[c.dropped] = contents.count(c.dropped)                 ? contents.at(c.dropped)
+                            : endsWithIgnoringCase(c.dropped, ".mvs") ? file
+                                                                      : "MZ\x90\r\n";
     host.files["C:\\Games\\quake.mvs"] = file;
     FakeShellLinks links;
     links.links = shortcuts;
@@ -282,16 +305,19 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
     settings.setText(Field::applicationPath, "C:\\before.exe");
     std::string settingFile;
     dropFile(c.dropped, settings, host, links, &settingFile);
-    EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(settingFile, c.loaded);
-    if (*c.loaded) {
+    if (std::string(c.dropped) == "C:\\Games\\header only") {
+      EXPECT_EQ(host.messages, std::vector<std::string>{});
+      EXPECT_EQ(settings.text(Field::applicationPath), "");  // a setting file cut short
+    } else if (*c.loaded) {
+      EXPECT_TRUE(host.messages.empty());
       expectValues(settings, {{1, 2, 0, 4, 200, 1}, "Dropped", c.application});
     } else {
+      EXPECT_TRUE(host.messages.empty());
       expectValues(settings, {{0, 0, 0, 10, 0, 0}, "Your Changed Settings", c.application});
-      // Not even read: at most asked whether what was dropped is a folder.
-      EXPECT_LE(host.calls.size(), 1u);
+      // Not loaded: at most asked whether what was dropped is a folder, and its first line read.
       for (const std::string& call : host.calls)
-        EXPECT_EQ(call.rfind("folder ", 0), 0u) << call;
+        EXPECT_TRUE(call.rfind("folder ", 0) == 0 || call.rfind("read ", 0) == 0) << call;
     }
   }
 }
