@@ -54,6 +54,15 @@ std::string patchNotWrittenMessage(const std::string& path, const std::string& r
   return text;
 }
 
+std::string importerNotStartedMessage(const std::string& importer, const std::string& reason) {
+  std::string text =
+      "The settings were not applied, because the registry editor could not be started:\n\n" +
+      importer;
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  return text;
+}
+
 std::string importerCommandLine(const std::string& patch) {
   return "regedit " + quotedIfBlank(patch);
 }
@@ -63,7 +72,7 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
   const std::string path = patchPath(windows);
   if (!host.lockApplies(kTurnWaitMs)) {
     // Writing now would overwrite the patch that another Morvane's importer is about to read.
-    host.messageBox(noTurnMessage);
+    host.messageBox(noTurnMessage, MessageIcon::error);
     return Outcome::noTurn;
   }
   // The importer serves only the patch just written: on an older patch, or on none, the
@@ -72,17 +81,21 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
   if (!host.writeFile(path, registryPatch(settings))) {
     const std::string reason = host.failureReason();
     host.unlockApplies();
-    host.messageBox(patchNotWrittenMessage(path, reason));
+    host.messageBox(patchNotWrittenMessage(path, reason), MessageIcon::error);
     return Outcome::notInRegistry;
   }
   ProcessId importer = 0;
-  bool importerEnded = true;
   // By its full path: a bare "regedit" would be searched for in our own folder and the current
   // one (a game's, after Run App) before the Windows directory.
-  if (host.startProgram(importerFolder(windows, host) + "\\regedit.exe", importerCommandLine(path),
-                        WindowMode::hidden, &importer)) {
-    importerEnded = host.answerImporter(importer, kImporterBoundMs);
+  const std::string importerPath = importerFolder(windows, host) + "\\regedit.exe";
+  if (!host.startProgram(importerPath, importerCommandLine(path), WindowMode::hidden, &importer)) {
+    // Values the registry happens to hold already were not put there by this Apply.
+    const std::string reason = host.failureReason();
+    host.unlockApplies();
+    host.messageBox(importerNotStartedMessage(importerPath, reason), MessageIcon::error);
+    return Outcome::notInRegistry;
   }
+  const bool importerEnded = host.answerImporter(importer, kImporterBoundMs);
   // Read back within the turn: once it is given up, another Morvane's values may come in.
   const bool imported = host.registryHolds(patchValues(settings));
   host.unlockApplies();
@@ -90,7 +103,7 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
     // An editor still asking may import once the user answers it: saying plainly that the values
     // did not arrive would then be contradicted.
     const bool stillAsking = !importerEnded && host.showsWindow(importer);
-    host.messageBox(stillAsking ? stillAskingMessage : notInRegistryMessage);
+    host.messageBox(stillAsking ? stillAskingMessage : notInRegistryMessage, MessageIcon::error);
     return Outcome::notInRegistry;
   }
   return Outcome::done;

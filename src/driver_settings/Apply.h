@@ -20,7 +20,9 @@ enum class Outcome {
 extern const char* const noTurnMessage;
 extern const char* const notInRegistryMessage;
 extern const char* const stillAskingMessage;
-// The message for a patch that could not be written: its path, and the system's reason.
+// The messages for a patch that could not be written and for an importer that could not be
+// started: the file's path, and the system's reason.
+std::string importerNotStartedMessage(const std::string& importer, const std::string& reason);
 std::string patchNotWrittenMessage(const std::string& path, const std::string& reason);
 
 // "Apply": writes the registry patch to scrap.reg in the Windows directory and has the system's

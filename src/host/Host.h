@@ -27,6 +27,10 @@ enum class FileRead {
 
 enum class DialogForm { open, save };
 
+// The icon a message box shows: a failure gets the error sign, news the information sign. Only
+// the setting file's own message has none, as it always had.
+enum class MessageIcon { none, information, error };
+
 // A program this process started, by its system-wide process id; 0 is none.
 using ProcessId = unsigned long;
 
@@ -89,7 +93,7 @@ class Host {
 
   virtual bool changeDirectory(const std::string& directory) = 0;
   // Modal, one OK button, under the title "Morvane"; owned by the main window while it shows.
-  virtual void messageBox(const std::string& text) = 0;
+  virtual void messageBox(const std::string& text, MessageIcon icon) = 0;
   // The chosen full path, or false when the user cancels.
   virtual bool fileDialog(const FileDialogRequest& request, std::string& chosen) = 0;
   // The process's whole command line, program name first, as Windows gives it.

@@ -43,9 +43,12 @@ bool Win32Host::changeDirectory(const std::string& directory) {
   return SetCurrentDirectoryA(directory.c_str()) != 0;
 }
 
-void Win32Host::messageBox(const std::string& text) {
+void Win32Host::messageBox(const std::string& text, MessageIcon icon) {
   HWND owner = owner_ && IsWindowVisible(owner_) ? owner_ : nullptr;
-  MessageBoxA(owner, text.c_str(), "Morvane", MB_OK | (owner ? 0 : MB_TASKMODAL));
+  const UINT sign = icon == MessageIcon::error         ? MB_ICONERROR
+                    : icon == MessageIcon::information ? MB_ICONINFORMATION
+                                                       : 0;
+  MessageBoxA(owner, text.c_str(), "Morvane", MB_OK | sign | (owner ? 0 : MB_TASKMODAL));
 }
 
 bool Win32Host::fileDialog(const FileDialogRequest& request, std::string& chosen) {

@@ -10,6 +10,10 @@
 
 namespace morvane {
 
+// Whether this thread is inside one of the host's waits (for the turn, for the importer). Its
+// windows show the wait cursor meanwhile: they paint and answer, but take no keys or clicks.
+bool hostIsWaiting();
+
 class Win32Host : public Host {
  public:
   Win32Host() = default;
@@ -27,7 +31,7 @@ class Win32Host : public Host {
   bool startProgram(const std::string& application, const std::string& commandLine, WindowMode mode,
                     ProcessId* started) override;
   bool changeDirectory(const std::string& directory) override;
-  void messageBox(const std::string& text) override;
+  void messageBox(const std::string& text, MessageIcon icon) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;
   std::string commandLine() override;
   void endProcess(int exitCode) override;

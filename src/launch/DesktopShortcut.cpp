@@ -152,9 +152,9 @@ std::string shortcutPlace(const std::string& folder, const std::string& name, co
 
 namespace {
 
-// The steps after the dialog; "" when the shortcut was made, else why not.
+// The steps after the dialog; "" when the shortcut was made, at `place`, else why not.
 std::string saveAndLink(const std::string& path, DriverSettings& settings, Host& host,
-                        ShellLinks& links, std::string& settingFile) {
+                        ShellLinks& links, std::string& settingFile, std::string& place) {
   if (!saveSettingFile(path, settings, host)) {
     // The system's reason ends in a full stop of its own; the message adds one after `why`.
     std::string reason = host.failureReason();
@@ -168,8 +168,8 @@ std::string saveAndLink(const std::string& path, DriverSettings& settings, Host&
   if (desktop.empty())
     return "the system names no desktop folder";
   const ShellLink link = shortcutFor(path, settings, host);
-  const std::string place = shortcutPlace(
-      desktop, shortcutName(settings.text(Field::settingName), path), link, host, links);
+  place = shortcutPlace(desktop, shortcutName(settings.text(Field::settingName), path), link, host,
+                        links);
   if (place.empty())
     return "the desktop folder " + desktop + " has no free name for it";
   std::string why;
@@ -184,9 +184,17 @@ void createDesktopShortcut(DriverSettings& settings, Host& host, ShellLinks& lin
   const std::string path = askWhereToSave(host, settingFile.empty() ? "*.mvs" : settingFile);
   if (path.empty())
     return;
-  const std::string why = saveAndLink(path, settings, host, links, settingFile);
-  if (!why.empty())
-    host.messageBox("The desktop shortcut could not be made: " + why + ".");
+  std::string place;
+  const std::string why = saveAndLink(path, settings, host, links, settingFile, place);
+  if (!why.empty()) {
+    host.messageBox("The desktop shortcut could not be made: " + why + ".", MessageIcon::error);
+    return;
+  }
+  // The name may have had a number added to keep another file: the user is told the one it got.
+  const std::size_t slash = place.find_last_of('\\');
+  std::string name = place.substr(slash == std::string::npos ? 0 : slash + 1);
+  name.erase(name.size() - 4);  // ".lnk"
+  host.messageBox("The shortcut \"" + name + "\" is on the desktop.", MessageIcon::information);
 }
 
 }  // namespace morvane

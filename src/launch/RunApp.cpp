@@ -93,7 +93,7 @@ std::string folderOf(const std::string& program) {
 // Says that the application did not start, with the system's reason; the outcome is Apply's
 // when that failed first.
 Outcome notStarted(const std::string& application, Outcome applied, Host& host) {
-  host.messageBox(notStartedMessage(application, host.failureReason()));
+  host.messageBox(notStartedMessage(application, host.failureReason()), MessageIcon::error);
   return applied == Outcome::done ? Outcome::notStarted : applied;
 }
 

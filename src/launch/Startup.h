@@ -15,6 +15,7 @@ constexpr int kExitSettingFileUnreadable = 1;  // missing, unreadable, or withou
 constexpr int kExitNoTurn = 2;                 // another Morvane kept its turn: nothing applied
 constexpr int kExitNotInRegistry = 3;          // the values did not reach the registry
 constexpr int kExitNotStarted = 4;             // the application was not found or not started
+constexpr int kExitNoWindow = 5;               // the window could not be made: nothing was done
 int exitCodeFor(Outcome outcome);
 
 // Runs once the main window holds its initial values and before it is shown. With no arguments

@@ -9,8 +9,14 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   morvane::Win32Host host;
   morvane::Form1 form(host);
-  if (!form.create(instance))
-    return 1;
+  if (!form.create(instance)) {
+    // Out of window or GDI resources, above all on 95, 98 and ME, whose are few and shared.
+    host.messageBox(
+        "Morvane could not open its window: Windows is short of resources. Close "
+        "some programs and try again.",
+        morvane::MessageIcon::error);
+    return morvane::kExitNoWindow;
+  }
   host.setOwner(form.window());
   morvane::Form_Load(form, host);  // with a setting file, this ends the process
   form.show();

@@ -89,7 +89,8 @@ TEST(DesktopShortcut, SavesThenLinksThisExeOnTheFileFromTheApplicationsFolder) {
     EXPECT_EQ(link.folder, c.folder);
     EXPECT_EQ(link.iconFile, c.icon);
     EXPECT_EQ(link.comment, c.comment);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.messages, std::vector<std::string>{"The shortcut \"Quake\" is on the desktop."});
+    host.messages.clear();
 
     // The next time, the dialog starts from the file just saved; cancelled, it makes nothing.
     createDesktopShortcut(settings, host, links, settingFile);
@@ -176,15 +177,18 @@ TEST(DesktopShortcut, ALongNameIsShortenedToFitThePathWithItsNumber) {
   EXPECT_EQ(place.substr(place.size() - 5), "x.lnk");
 }
 
-TEST(DesktopShortcut, EachFailureShowsOneMessageSayingWhy) {
+TEST(DesktopShortcut, EachOutcomeShowsOneMessageSayingWhereOrWhyNot) {
+  const std::string made = "The shortcut \"Q\" is on the desktop.";
   const struct {
     const char* what;
     bool unwritable;
     std::string desktop;
     std::string refusal;
-    const char* message;  // "" for none
+    std::string message;
   } cases[] = {
-      {"made", false, "C:\\Desktop", "", ""},
+      {"made", false, "C:\\Desktop", "", made},
+      {"made under a number, as it is said", false, "C:\\Desktop\\Taken", "",
+       "The shortcut \"Q (2)\" is on the desktop."},
       {"setting file not saved", true, "C:\\Desktop", "",
        "The desktop shortcut could not be made: the setting file C:\\Games\\quake.mvs could not "
        "be saved (Access is denied)."},
@@ -202,15 +206,18 @@ TEST(DesktopShortcut, EachFailureShowsOneMessageSayingWhy) {
     links.writeRefusal = c.refusal;
     if (c.unwritable)
       host.unwritablePaths = {kFile};
+    host.existingFiles = {"C:\\Desktop\\Taken\\Q.lnk"};  // somebody else's file
     MemorySettings settings;
     settings.setText(Field::settingName, "Q");
     host.dialogAnswers = {kFile};
     std::string settingFile;
     createDesktopShortcut(settings, host, links, settingFile);
-    const std::vector<std::string> messages =
-        *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
-    EXPECT_EQ(host.messages, messages);
-    EXPECT_EQ(links.links.size(), std::string(c.message).empty() ? 1u : 0u);
+    const bool wasMade = c.message.find(" is on the desktop.") != std::string::npos;
+    EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+    // News gets the information sign, a failure the error sign.
+    EXPECT_EQ(host.messageIcons,
+              std::vector<MessageIcon>{wasMade ? MessageIcon::information : MessageIcon::error});
+    EXPECT_EQ(links.links.size(), wasMade ? 1u : 0u);
     // The file counts as the window's once it is saved, whatever became of the shortcut.
     EXPECT_EQ(settingFile, c.unwritable ? "" : kFile);
   }

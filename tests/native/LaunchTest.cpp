@@ -382,12 +382,14 @@ TEST(FormLoad, EachFailureIsSaidAndEndsWithItsOwnCode) {
         "The system cannot find the file specified."},
        4,
        false},
-      {"Windows cannot start it",
+      {"Windows starts neither the importer nor the game: both said, the first one's code",
        "C:\\quake.exe",
        false,
        true,
-       {"The application could not be started:\n\nC:\\quake.exe\n\nThe system cannot start it."},
-       4,
+       {"The settings were not applied, because the registry editor could not be started:\n\n"
+        "C:\\WINDOWS\\regedit.exe\n\nThe system cannot start it.",
+        "The application could not be started:\n\nC:\\quake.exe\n\nThe system cannot start it."},
+       3,
        false},
       {"both: each said, and the first one's code",
        "C:\\Games\\gone.exe",
@@ -407,9 +409,10 @@ TEST(FormLoad, EachFailureIsSaidAndEndsWithItsOwnCode) {
     host.commandLineText = "morvane.exe \"C:\\q.mvs\"";
     host.files["C:\\q.mvs"] = file + c.app + "\r\n";
     MemorySettings settings;
-    host.startFails = c.startFails;  // the importer's start too: the registry check passes
+    host.startFails = c.startFails;  // the importer's start too
     Form_Load(settings, host);
     EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>(c.messages.size(), MessageIcon::error));
     EXPECT_EQ(host.exitCode, c.exitCode);
     EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 1u);
     const bool tried = std::find(host.calls.begin(), host.calls.end(),

@@ -158,17 +158,19 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeItAndIsSaidOnce) {
         "message The settings were not applied, because the registry patch could not be "
         "written:\n\nC:\\WINDOWS\\scrap.reg\n\nAccess is denied."},
        Outcome::notInRegistry},
-      {"importer not started: nothing to answer, and the values are not in",
+      // Even with the same values in the registry already: this Apply did not put them there.
+      {"importer not started: nothing to answer or read back, and the cause is said",
        "C:\\WINDOWS",
        "C:\\WINDOWS",
        false,
        true,
        false,
        false,
-       true,
+       false,
        {"GetWindowsDirectoryA 145", "lock 60000", "write C:\\WINDOWS\\scrap.reg", "system windows",
-        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "registry check",
-        "unlock", notIn},
+        "start hidden [C:\\WINDOWS\\regedit.exe] regedit C:\\WINDOWS\\scrap.reg", "unlock",
+        "message The settings were not applied, because the registry editor could not be "
+        "started:\n\nC:\\WINDOWS\\regedit.exe\n\nThe system cannot start it."},
        Outcome::notInRegistry},
       {"the importer answered but imported nothing",
        "C:\\WINDOWS",
@@ -211,6 +213,9 @@ TEST(Apply, EachFailureSkipsOnlyTheStepsThatServeItAndIsSaidOnce) {
     MemorySettings settings;
     EXPECT_EQ(Command1_Click(settings, host), c.outcome);
     EXPECT_EQ(host.calls, c.calls);
+    // Each failure is shown with the error sign.
+    EXPECT_EQ(host.messageIcons,
+              std::vector<MessageIcon>(host.messages.size(), MessageIcon::error));
   }
 }
 

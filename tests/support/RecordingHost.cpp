@@ -81,9 +81,10 @@ bool RecordingHost::changeDirectory(const std::string& directory) {
   return true;
 }
 
-void RecordingHost::messageBox(const std::string& text) {
+void RecordingHost::messageBox(const std::string& text, MessageIcon icon) {
   calls.push_back("message " + text);
   messages.push_back(text);
+  messageIcons.push_back(icon);
 }
 
 bool RecordingHost::fileDialog(const FileDialogRequest& request, std::string& chosen) {

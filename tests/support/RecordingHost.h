@@ -44,6 +44,7 @@ class RecordingHost : public Host {
   std::vector<std::string> calls;
   std::vector<FileDialogRequest> dialogRequests;
   std::vector<std::string> messages;
+  std::vector<MessageIcon> messageIcons;  // beside messages, one for each
   bool ended = false;
   int exitCode = -1;
   std::vector<RegistryValue> registryAskedFor;  // by the last registryHolds
@@ -60,7 +61,7 @@ class RecordingHost : public Host {
   bool registryHolds(const std::vector<RegistryValue>& values) override;
   std::string failureReason() override;
   bool changeDirectory(const std::string& directory) override;
-  void messageBox(const std::string& text) override;
+  void messageBox(const std::string& text, MessageIcon icon) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;
   std::string commandLine() override;
   void endProcess(int exitCode) override;

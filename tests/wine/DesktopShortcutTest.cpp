@@ -137,8 +137,9 @@ class DesktopShortcut : public ::testing::Test {
     FindClose(search);
   }
 
-  // Sends "Create Desktop Shortcut..." to the window and answers its Save dialog with the
-  // setting file; returns the name the dialog offered first.
+  // Sends "Create Desktop Shortcut..." to the window, answers its Save dialog with the setting
+  // file and then the message that follows, kept in `said_` with its sign; returns the name the
+  // dialog offered first.
   std::string createFrom(HWND form, DWORD process) {
     PostMessageA(form, WM_SYSCOMMAND, kCreateShortcut, 0);
     HWND dialog = waitForDialog(process, "Save Settings", 15000);
@@ -152,11 +153,18 @@ class DesktopShortcut : public ::testing::Test {
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kSettingFile.c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     waitFor([&] { return !IsWindow(dialog); }, 10000);
+    HWND box = nullptr;
+    waitFor([&] { return (box = messageBoxOf(process)) != nullptr; }, 15000);
+    if (box) {
+      said_.push_back(dialogMessage(box) + " (" + messageSign(box) + ")");
+      pressOk(box);
+    }
     return offered;
   }
 
   std::string desktop_;
   std::string probeOut_;
+  std::vector<std::string> said_;
   HKEY shellFolders_ = nullptr;
   bool hadDesktop_ = false;
   DWORD savedType_ = REG_EXPAND_SZ;
@@ -190,6 +198,9 @@ TEST_F(DesktopShortcut, FromTheSystemMenuStartsTheGameWithItsSettingsWhenOpened)
   ASSERT_TRUE(ended) << "Morvane did not end after Close";
   EXPECT_EQ(firstOffer, "*.mvs");
   EXPECT_EQ(secondOffer, "shortcut test.mvs");  // in its folder, which the dialog opens
+  // Each time the user is told where the shortcut is, under the name it got.
+  const std::string told = "The shortcut \"Shortcut Test (2)\" is on the desktop. (an icon)";
+  EXPECT_EQ(said_, (std::vector<std::string>{told, told}));
 
   // The setting file, as "Save Setting File" writes it.
   EXPECT_EQ(readFileBytes(kSettingFile),

@@ -265,7 +265,31 @@ BOOL CALLBACK longestStatic(HWND child, LPARAM param) {
   return TRUE;
 }
 
+BOOL CALLBACK iconOfStatic(HWND child, LPARAM param) {
+  char className[32] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, "Static") != 0 ||
+      (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+    return TRUE;
+  }
+  *reinterpret_cast<HICON*>(param) =
+      reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+  return FALSE;
+}
+
 }  // namespace
+
+std::string messageSign(HWND box) {
+  HICON icon = nullptr;
+  EnumChildWindows(box, iconOfStatic, reinterpret_cast<LPARAM>(&icon));
+  if (!icon)
+    return "none";
+  if (icon == LoadIconA(nullptr, IDI_HAND))
+    return "error";
+  if (icon == LoadIconA(nullptr, IDI_ASTERISK))
+    return "information";
+  return "an icon";
+}
 
 HWND findWindowOf(DWORD processId, const char* className, const char* caption) {
   FindRequest request = {processId, className, caption, nullptr};

@@ -72,6 +72,11 @@ HANDLE startListeningBox(const std::string& exe, const std::string& log);
 // controls; once shown, it has.
 HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs);
 
+// The sign a message box shows: "error" or "information" by the system's shared icons, which a
+// box of this process holds as its own; "none"; or "an icon" for any other, which is what a box
+// of another process shows, its handles being its own.
+std::string messageSign(HWND box);
+
 // Morvane's message box when the given process shows one up and filled in, or null.
 HWND messageBoxOf(DWORD processId);
 
