@@ -47,9 +47,29 @@ void keepWindowsAlive() {
   }
 }
 
+// The waits of this thread under way; one thread only, the window's.
+int waitsUnderWay = 0;
+
+// The wait cursor from a wait's start to its end, over this thread's windows too (they keep it
+// while hostIsWaiting); the cursor there before comes back after.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) { ++waitsUnderWay; }
+  ~WaitCursor() {
+    --waitsUnderWay;
+    SetCursor(previous_);
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
 // WaitForSingleObject's results, for at most `milliseconds`, with this thread's windows alive
 // throughout rather than frozen until the wait ends.
 DWORD waitKeepingWindowsAlive(HANDLE object, DWORD milliseconds) {
+  const WaitCursor busy;
   const DWORD start = GetTickCount();
   for (;;) {
     const DWORD elapsed = GetTickCount() - start;
@@ -108,6 +128,10 @@ bool answered(const std::vector<HWND>& done, HWND window) {
 
 }  // namespace
 
+bool hostIsWaiting() {
+  return waitsUnderWay > 0;
+}
+
 Win32Host::~Win32Host() {
   for (const auto& process : held_)
     CloseHandle(process.second);
@@ -116,6 +140,7 @@ Win32Host::~Win32Host() {
 }
 
 bool Win32Host::answerImporter(ProcessId process, unsigned milliseconds) {
+  const WaitCursor busy;  // one for the whole watch, not one for each of its steps
   const auto it = held_.find(process);
   if (it == held_.end())
     return false;

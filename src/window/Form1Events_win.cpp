@@ -6,6 +6,7 @@
 
 #include "driver_settings/Apply.h"
 #include "host/Compat_win.h"
+#include "host/Host_win.h"
 #include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"
@@ -115,6 +116,11 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
       if (onSysCommand(static_cast<UINT>(w)))
         return 0;
       return DefWindowProcA(window, message, w, l);
+    case WM_SETCURSOR:  // asked by the control under the mouse first, which passes it up here
+      if (!hostIsWaiting())
+        return DefWindowProcA(window, message, w, l);
+      SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+      return TRUE;
     case WM_CLOSE:  // Alt+F4, the close box or the task list: the same as "Close"
       runCommand(&Form1::Command2_Click);
       return 0;
@@ -140,12 +146,20 @@ bool Form1::translate(MSG& message) {
     runCommand(&Form1::Command2_Click);
     return true;
   }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_MENU) >= 0) {
+    moveFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
   return IsDialogMessageA(window_, &message) != 0;
 }
 
 void Form1::onCommand(int id, int notification, HWND from) {
   if (!ready_)
     return;
+  if (id == IDCANCEL) {  // Esc
+    runCommand(&Form1::Command2_Click);
+    return;
+  }
   if (id == IDOK) {
     // Enter: the dialog manager asks for the default action; ours is the focused button's.
     HWND focus = GetFocus();
@@ -195,6 +209,35 @@ void Form1::onCommand(int id, int notification, HWND from) {
     default:
       break;
   }
+}
+
+void Form1::moveFocus(bool back) {
+  // The order property sheets have: the tab strip, the shown page's controls, then the buttons
+  // under the pages, round again. The table lists the controls in that order; the dialog
+  // manager's own walk would follow the windows' stacking instead, in which the pages must lie
+  // above the tab strip to be seen.
+  std::vector<HWND> stops;
+  for (HWND control : controls_) {
+    if (control && IsWindowVisible(control) && IsWindowEnabled(control) &&
+        (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP)) {
+      stops.push_back(control);
+    }
+  }
+  if (stops.empty())
+    return;
+  const int count = static_cast<int>(stops.size());
+  HWND focus = GetFocus();
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    if (stops[i] == focus || IsChild(stops[i], focus))  // a combo box's focus is its edit's
+      at = i;
+  }
+  const int next = at < 0 ? (back ? count - 1 : 0) : (at + (back ? count - 1 : 1)) % count;
+  HWND target = stops[next];
+  SetFocus(target);
+  // As the dialog manager does: a box reached by Tab has its whole text selected.
+  if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageA(target, EM_SETSEL, 0, -1);
 }
 
 void Form1::runCommand(void (Form1::*command)()) {

@@ -34,7 +34,8 @@ class Form1 final : public DriverSettings {
   void show();
   // The message loop of interactive mode; returns when the window is gone.
   int run();
-  // Keyboard handling the loop does before dispatching: Ctrl+Tab, Alt+F4, Tab between controls.
+  // Keyboard handling the loop does before dispatching: Ctrl+Tab, Alt+F4, Tab between controls,
+  // Enter on the focused button, Esc as "Close".
   bool translate(MSG& message);
 
   HWND window() const { return window_; }
@@ -73,6 +74,7 @@ class Form1 final : public DriverSettings {
   void onEraseContainer(HWND container, HDC dc);
   void onDropFiles(HDROP drop);
   bool onSysCommand(UINT command);
+  void moveFocus(bool back);  // Tab and Shift+Tab
   bool onPaletteChange(bool background);
   void selectTab(int tab);
 

@@ -175,7 +175,7 @@ constexpr ControlEntry kControls[kControlCount] = {
     check(Ctl::Check4, C::frame2, {105, 3765, 4365, 285},
           "Sub Division Speed Boost (Not very much)", Field::subDivideBoost),
 
-    // The buttons under the tabs come last in the Tab order.
+    // The buttons under the tabs come last in the Tab order, after the shown page's controls.
     button(Ctl::Command6, C::form, {1650, kButtonTop, 1020, kButtonHeight}, "Run App"),
     button(Ctl::Command1, C::form, {2745, kButtonTop, 1020, kButtonHeight}, "Apply"),
     button(Ctl::Command2, C::form, {3840, kButtonTop, 1020, kButtonHeight}, "Close"),

@@ -392,16 +392,20 @@ TEST_F(Window, KeyboardSwitchesTabsMovesFocusAndPressesButtons) {
   pump(form_, 300);
   EXPECT_EQ(form_.selectedTab(), 2);
 
-  // Tab walks the controls of the shown page, then the tab strip and the buttons; Shift+Tab
-  // walks back.
+  // As in a property sheet, Tab walks the tab strip, the shown page's controls, then the
+  // buttons, and round again; Shift+Tab walks back. A box reached by Tab has its text selected.
   SetFocus(c(Ctl::Check4));
-  const Ctl order[] = {Ctl::SSTab1, Ctl::Command6, Ctl::Command1, Ctl::Command2, Ctl::HScroll1};
+  const Ctl order[] = {Ctl::Command6, Ctl::Command1, Ctl::Command2, Ctl::SSTab1,
+                       Ctl::HScroll1, Ctl::HScroll2, Ctl::Text2};
   for (Ctl next : order) {
     pressKeys({VK_TAB});
     pump(form_, 150);
     EXPECT_EQ(GetFocus(), c(next)) << "row " << static_cast<int>(next);
   }
-  for (Ctl back : {Ctl::Command2, Ctl::Command1, Ctl::Command6, Ctl::SSTab1, Ctl::Check4}) {
+  DWORD selection = static_cast<DWORD>(SendMessageA(c(Ctl::Text2), EM_GETSEL, 0, 0));
+  EXPECT_EQ(HIWORD(selection) - LOWORD(selection), textOf(c(Ctl::Text2)).size());
+  for (Ctl back : {Ctl::HScroll2, Ctl::HScroll1, Ctl::SSTab1, Ctl::Command2, Ctl::Command1,
+                   Ctl::Command6, Ctl::Check4}) {
     pressKeys({VK_SHIFT, VK_TAB});
     pump(form_, 150);
     EXPECT_EQ(GetFocus(), c(back)) << "row " << static_cast<int>(back);
@@ -409,6 +413,13 @@ TEST_F(Window, KeyboardSwitchesTabsMovesFocusAndPressesButtons) {
   pressKeys({VK_SPACE});
   pump(form_, 200);
   EXPECT_EQ(check(Ctl::Check4), BST_CHECKED);
+
+  // Esc is "Close", even in the number box, which keeps other keys for itself.
+  SetFocus(c(Ctl::Text2));
+  pressKeys({VK_ESCAPE});
+  pump(form_, 200);
+  EXPECT_TRUE(host_.ended);
+  host_.ended = false;
 
   // Enter and Space press the focused button; Alt+F4 acts as "Close".
   host_.dialogAnswers = {"", ""};
@@ -600,6 +611,7 @@ class MessageAnswerer {
             {
               std::lock_guard<std::mutex> lock(mutex_);
               seen_.push_back(morvane_test::dialogMessage(box));
+              signs_.push_back(morvane_test::messageSign(box));
             }
             morvane_test::pressOk(box);
           }
@@ -608,12 +620,15 @@ class MessageAnswerer {
   ~MessageAnswerer() { stop(); }
   MessageAnswerer(const MessageAnswerer&) = delete;
   MessageAnswerer& operator=(const MessageAnswerer&) = delete;
-  // The texts answered since the last call.
-  std::vector<std::string> take() {
+  // The texts answered since the last call, and, with `signs`, the sign each box showed.
+  std::vector<std::string> take(std::vector<std::string>* signs = nullptr) {
     Sleep(200);  // a box that is just coming up
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> texts;
     texts.swap(seen_);
+    if (signs)
+      signs->swap(signs_);
+    signs_.clear();
     return texts;
   }
   void stop() {
@@ -627,6 +642,7 @@ class MessageAnswerer {
   std::atomic<bool> finished_{false};
   std::mutex mutex_;
   std::vector<std::string> seen_;
+  std::vector<std::string> signs_;
   std::thread thread_;
 };
 
@@ -644,6 +660,54 @@ TEST_F(RealHostWindow, EnterOnApplyReachesTheRegistryExactlyOnce) {
   pump(form_, 2500);
   EXPECT_EQ(host_.imports.load(), 1);
   waitFor([] { return morvane_test::driverValues() == kDriverValuesWithPageFlipping; }, 10000);
+  EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
+}
+
+// What the window thread's cursor was while Apply waited for its turn: when the wait had
+// begun, and after the mouse moved over a control. Filled in by the timer below, which runs
+// inside the wait (the window's thread keeps dispatching what it is posted there).
+struct CursorsSeen {
+  HWND over = nullptr;  // the control the mouse "moves" over
+  HCURSOR waiting = nullptr;
+  HCURSOR afterMouseMove = nullptr;
+  std::atomic<bool> seen{false};
+} cursorsSeen;
+
+void CALLBACK lookAtCursor(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  cursorsSeen.waiting = GetCursor();
+  // As the system does when the mouse moves: the arrow, then the window under it is asked.
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  SendMessageA(cursorsSeen.over, WM_SETCURSOR, reinterpret_cast<WPARAM>(cursorsSeen.over),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  cursorsSeen.afterMouseMove = GetCursor();
+  cursorsSeen.seen = true;
+}
+
+TEST_F(RealHostWindow, WaitCursorWhileApplyWaitsForItsTurnAndTheArrowAfter) {
+  // Another Morvane's Apply holds the turn until the cursor has been looked at.
+  const bool nt5 = !(GetVersion() & 0x80000000) && LOBYTE(LOWORD(GetVersion())) >= 5;
+  const char* turnName = nt5 ? "Global\\Morvane.Apply" : "Morvane.Apply";
+  std::atomic<bool> holding{false};
+  std::thread other([&] {
+    HANDLE turn = CreateMutexA(nullptr, TRUE, turnName);
+    holding = true;
+    waitFor([] { return cursorsSeen.seen.load(); }, 20000);
+    ReleaseMutex(turn);
+    CloseHandle(turn);
+  });
+  waitFor([&] { return holding.load(); }, 5000);
+  cursorsSeen.over = c(Ctl::Command1);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  SetTimer(nullptr, 0, 500, lookAtCursor);
+  click(Ctl::Check2);
+  click(Ctl::Command1);  // back once the turn has come and the import is over
+  other.join();
+  const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+  EXPECT_TRUE(cursorsSeen.seen.load());
+  EXPECT_EQ(cursorsSeen.waiting, wait);
+  EXPECT_EQ(cursorsSeen.afterMouseMove, wait);
+  EXPECT_NE(GetCursor(), wait);
   EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
 }
 
@@ -823,8 +887,12 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   ASSERT_TRUE(morvane_test::writeFileBytes(host_.saveAs, "kept"));
   SetFileAttributesA(host_.saveAs.c_str(), FILE_ATTRIBUTE_READONLY);
   click(Ctl::Command3);
-  std::vector<std::string> said = user.take();
+  // Each failure below is shown with the error sign.
+  const std::vector<std::string> error = {"error"};
+  std::vector<std::string> signs;
+  std::vector<std::string> said = user.take(&signs);
   ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(signs, error);
   const std::string start = "The setting file could not be saved:\n\n" + host_.saveAs + "\n\n";
   EXPECT_EQ(said[0].substr(0, start.size()), start);
   EXPECT_GT(said[0].size(), start.size()) << "no reason given";
@@ -838,7 +906,8 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   click(Ctl::Check2);
   click(Ctl::Command1);
   SetEnvironmentVariableA("MORVANE_STANDIN_IMPORTER", nullptr);
-  EXPECT_EQ(user.take(), std::vector<std::string>{notInRegistryMessage});
+  EXPECT_EQ(user.take(&signs), std::vector<std::string>{notInRegistryMessage});
+  EXPECT_EQ(signs, error);
   EXPECT_EQ(morvane_test::driverValues(), kDriverValuesWithPageFlipping);
   ASSERT_TRUE(morvane_test::useRealImporter());
 
@@ -846,8 +915,9 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   const std::string moved = bin + "moved\\game.exe";
   SetWindowTextA(c(Ctl::Text1), moved.c_str());
   click(Ctl::Command6);
-  said = user.take();
+  said = user.take(&signs);
   ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(signs, error);
   const std::string head = "The application could not be started:\n\n" + moved + "\n\n";
   EXPECT_EQ(said[0].substr(0, head.size()), head);
   EXPECT_GT(said[0].size(), head.size()) << "no reason given";
@@ -979,7 +1049,9 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
     SCOPED_TRACE(d.dropped);
     drop(d.dropped);
     EXPECT_EQ(state(), before);
-    EXPECT_EQ(user.take(), std::vector<std::string>(d.messages, invalidSettingFileMessage));
+    std::vector<std::string> signs;
+    EXPECT_EQ(user.take(&signs), std::vector<std::string>(d.messages, invalidSettingFileMessage));
+    EXPECT_EQ(signs, std::vector<std::string>(d.messages, "none"));  // as it always was
   }
   CloseHandle(held);
 
