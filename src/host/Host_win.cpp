@@ -43,9 +43,25 @@ bool Win32Host::changeDirectory(const std::string& directory) {
   return SetCurrentDirectoryA(directory.c_str()) != 0;
 }
 
+namespace {
+
+int showBox(HWND owner, const std::string& text, UINT style) {
+  owner = owner && IsWindowVisible(owner) ? owner : nullptr;
+  return MessageBoxA(owner, text.c_str(), "Morvane", style | (owner ? 0 : MB_TASKMODAL));
+}
+
+}  // namespace
+
 void Win32Host::messageBox(const std::string& text) {
-  HWND owner = owner_ && IsWindowVisible(owner_) ? owner_ : nullptr;
-  MessageBoxA(owner, text.c_str(), "Morvane", MB_OK | (owner ? 0 : MB_TASKMODAL));
+  showBox(owner_, text, MB_OK);
+}
+
+void Win32Host::informationBox(const std::string& text) {
+  showBox(owner_, text, MB_OK | MB_ICONINFORMATION);
+}
+
+bool Win32Host::askYesNo(const std::string& text) {
+  return showBox(owner_, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 bool Win32Host::fileDialog(const FileDialogRequest& request, std::string& chosen) {

@@ -28,6 +28,8 @@ class Win32Host : public Host {
                     ProcessId* started) override;
   bool changeDirectory(const std::string& directory) override;
   void messageBox(const std::string& text) override;
+  void informationBox(const std::string& text) override;
+  bool askYesNo(const std::string& text) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;
   std::string commandLine() override;
   void endProcess(int exitCode) override;
@@ -46,6 +48,9 @@ class Win32Host : public Host {
   void unlockApplies() override;
   // In Registry_win.cpp.
   bool registryHolds(const std::vector<RegistryValue>& values) override;
+  RegistryRead readRegistry(RegistryValue& value) override;
+  bool deleteRegistryValue(const std::string& key, const std::string& name) override;
+  bool failureIsDenied() override;
   std::string ownExePath() override;
   // In Identity_win.cpp.
   bool isMorvane(const std::string& path) override;

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "driver_settings/Apply.h"
+#include "driver_settings/DriverValues.h"
 #include "host/Compat_win.h"
 #include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
@@ -317,11 +318,24 @@ bool Form1::onPaletteChange(bool background) {
 }
 
 bool Form1::onSysCommand(UINT command) {
-  // The system keeps the low four bits for itself.
-  if (!ready_ || (command & 0xFFF0) != kCreateShortcutCommand)
+  static const struct {
+    UINT command;
+    void (Form1::*handler)();
+  } kSysCommands[] = {
+      {kCreateShortcutCommand, &Form1::CreateShortcut_Click},
+      {kShowDriverValuesCommand, &Form1::ShowCurrentDriverValues_Click},
+      {kDriverDefaultsCommand, &Form1::DriverDefaults_Click},
+  };
+  if (!ready_)
     return false;
-  runCommand(&Form1::CreateShortcut_Click);
-  return true;
+  for (const auto& entry : kSysCommands) {
+    // The system keeps the low four bits for itself.
+    if ((command & 0xFFF0) == entry.command) {
+      runCommand(entry.handler);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Form1::selectTab(int tab) {
@@ -356,6 +370,14 @@ void Form1::Command6_Click() {
 
 void Form1::CreateShortcut_Click() {
   morvane::createDesktopShortcut(*this, host_, shellLinks_, settingFile_);
+}
+
+void Form1::ShowCurrentDriverValues_Click() {
+  morvane::showCurrentDriverValues(*this, host_);
+}
+
+void Form1::DriverDefaults_Click() {
+  morvane::giveDriverDefaults(host_);
 }
 
 void Form1::Check_Click(HWND box) {

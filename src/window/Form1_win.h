@@ -21,6 +21,9 @@ namespace morvane {
 constexpr int kNumberBoxLimit = 10;
 // "Create Desktop Shortcut..." in the system menu: a WM_SYSCOMMAND that other programs may send.
 constexpr UINT kCreateShortcutCommand = 0x0100;
+// The commands below it, with ids as fixed as its own: scripts send them as WM_SYSCOMMAND too.
+constexpr UINT kShowDriverValuesCommand = 0x0110;
+constexpr UINT kDriverDefaultsCommand = 0x0120;
 
 class Form1 final : public DriverSettings {
  public:
@@ -90,6 +93,8 @@ class Form1 final : public DriverSettings {
   void Text2_Change();
   void Text2_LostFocus();
   void CreateShortcut_Click();
+  void ShowCurrentDriverValues_Click();
+  void DriverDefaults_Click();
 
   Host& host_;
   HINSTANCE instance_ = nullptr;
