@@ -7,6 +7,7 @@
 #include "driver_settings/Apply.h"
 #include "driver_settings/DriverValues.h"
 #include "host/Compat_win.h"
+#include "host/FileAssociation_win.h"
 #include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"
@@ -325,6 +326,7 @@ bool Form1::onSysCommand(UINT command) {
       {kCreateShortcutCommand, &Form1::CreateShortcut_Click},
       {kShowDriverValuesCommand, &Form1::ShowCurrentDriverValues_Click},
       {kDriverDefaultsCommand, &Form1::DriverDefaults_Click},
+      {kOpenSettingFilesCommand, &Form1::OpenSettingFiles_Click},
   };
   if (!ready_)
     return false;
@@ -378,6 +380,21 @@ void Form1::ShowCurrentDriverValues_Click() {
 
 void Form1::DriverDefaults_Click() {
   morvane::giveDriverDefaults(host_);
+}
+
+void Form1::OpenSettingFiles_Click() {
+  const std::string exe = host_.ownExePath();
+  const bool on = settingFilesOpenWith(exe);
+  // Only a user without the rights to HKEY_CLASSES_ROOT is refused.
+  if (!(on ? stopOpeningSettingFilesWith(exe) : openSettingFilesWith(exe)))
+    host_.messageBox(settingFileTypeRefusedMessage);
+  showSettingFilesCheck();
+}
+
+void Form1::showSettingFilesCheck() {
+  CheckMenuItem(
+      GetSystemMenu(window_, FALSE), kOpenSettingFilesCommand,
+      MF_BYCOMMAND | (settingFilesOpenWith(host_.ownExePath()) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void Form1::Check_Click(HWND box) {

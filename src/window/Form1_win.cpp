@@ -128,6 +128,8 @@ bool Form1::create(HINSTANCE instance) {
   AppendMenuA(menu, MF_STRING, kCreateShortcutCommand, "Create &Desktop Shortcut...");
   AppendMenuA(menu, MF_STRING, kShowDriverValuesCommand, "Show Current Driver &Values");
   AppendMenuA(menu, MF_STRING, kDriverDefaultsCommand, "Driver &Defaults...");
+  AppendMenuA(menu, MF_STRING, kOpenSettingFilesCommand, "&Open Setting Files with Morvane");
+  showSettingFilesCheck();
 
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[i].kind == Kind::image)

@@ -1,11 +1,14 @@
-// The system menu's commands on the driver's values, sent to the built morvane.exe as the menu
-// sends them (WM_SYSCOMMAND), against Wine's real registry.
+// The system menu's commands on the driver's values and on the setting files' type, sent to the
+// built morvane.exe as the menu sends them (WM_SYSCOMMAND), against Wine's real registry.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "WineTestSupport.h"
+// windows.h (through the support header) first: shellapi.h relies on it.
+#include <shellapi.h>
+
 #include "driver_settings/DriverValues.h"
 #include "window/Form1_win.h"
 
@@ -15,6 +18,7 @@ namespace {
 using morvane::Field;
 
 const std::string kRoot = "C:\\morvane e2e";
+const std::string kFile = kRoot + "\\game.mvs";
 const char* const kAtid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D";
 const char* const kDdhal = "SOFTWARE\\ATI Technologies\\DDHAL";
 
@@ -247,6 +251,133 @@ TEST_F(SystemMenu, DriverDefaultsRemovesTheSixValuesAfterAYesAndNothingElse) {
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kDdhal, "Other"), "kept");
   // The controls keep what they showed.
   EXPECT_EQ(morvane.number(Field::texPerspLevel), 10);
+}
+
+// What Explorer does on a double-click ("open") or on "Edit" in the file's menu; the process
+// started, or null.
+HANDLE shellExecute(const char* verb, const std::string& file) {
+  SHELLEXECUTEINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = verb;
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExA(&info) ? info.hProcess : nullptr;
+}
+
+void deleteTree(const char* path) {
+  for (std::string key = path; RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) != ERROR_SUCCESS;) {
+    // A subkey first: NT deletes only empty keys.
+    HKEY open = nullptr;
+    char sub[256] = {};
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &open) != ERROR_SUCCESS)
+      return;
+    const bool found = RegEnumKeyA(open, 0, sub, sizeof sub) == ERROR_SUCCESS;
+    RegCloseKey(open);
+    if (!found)
+      return;
+    deleteTree((key + "\\" + sub).c_str());
+  }
+}
+
+class SettingFileType : public SystemMenu {
+ protected:
+  void SetUp() override {
+    SystemMenu::SetUp();
+    for (const char* key : {".mvs", "Morvane.SettingFile", "Foreign.Document"})
+      deleteTree(key);
+    // Another program's type, there before Morvane's.
+    setText(HKEY_CLASSES_ROOT, ".mvs", "", "Foreign.Document");
+    setText(HKEY_CLASSES_ROOT, "Foreign.Document\\shell\\open\\command", "", "notepad \"%1\"");
+  }
+  static std::string extensionType() { return text(HKEY_CLASSES_ROOT, ".mvs", ""); }
+  static std::string openCommand() {
+    return text(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "");
+  }
+  // Turns the item over from the exe in `folder`.
+  static void toggleFrom(const std::string& folder) {
+    Morvane morvane(morvaneAt(folder));
+    ASSERT_TRUE(morvane.shown());
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+  }
+};
+
+TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignTypeBack) {
+  const std::string probeOut = kRoot + "\\probe.txt";
+  DeleteFileA(probeOut.c_str());
+  SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut.c_str());
+  ASSERT_TRUE(
+      writeFileBytes(kFile, "Morvane Config File - Halvorsk\r\n" + std::string(50, '-') +
+                                "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nDouble-clicked\r\n" +
+                                binDir() + "probe.exe\r\n"));
+  morvane::MemorySettings applied;
+  applied.setNumber(Field::doNotWaitAfter3DOps, 1);
+  applied.setNumber(Field::texPerspLevel, 3);
+  applied.setNumber(Field::quad2Linear, 128);
+  applied.setNumber(Field::subDivideBoost, 1);
+
+  toggleFrom(binDir());
+  EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+  EXPECT_EQ(openCommand(), morvaneAt(binDir()) + " \"%1\"");
+
+  // open: applied and the game started, with no window shown.
+  HANDLE run = shellExecute("open", kFile);
+  ASSERT_NE(run, nullptr);
+  bool windowSeen = false;
+  waitFor(
+      [&] {
+        HWND form = FindWindowA("MorvaneForm1", nullptr);
+        windowSeen = windowSeen || (form && IsWindowVisible(form));
+        return WaitForSingleObject(run, 0) == WAIT_OBJECT_0;
+      },
+      60000);
+  DWORD code = 99;
+  GetExitCodeProcess(run, &code);
+  CloseHandle(run);
+  EXPECT_EQ(code, 0u);
+  EXPECT_FALSE(windowSeen);
+  EXPECT_EQ(driverValues(), expectedDriverValues(applied));
+  waitFor([&] { return readFileBytes(probeOut) != "<missing>"; }, 10000);
+  EXPECT_NE(readFileBytes(probeOut), "<missing>") << "the game did not start";
+
+  // edit: the window with the file loaded, nothing applied.
+  deleteDriverKeys();
+  DeleteFileA((windowsDirectory() + "\\scrap.reg").c_str());
+  HANDLE edit = shellExecute("edit", kFile);
+  ASSERT_NE(edit, nullptr);
+  HWND form = nullptr;
+  waitFor(
+      [&] {
+        form = FindWindowA("MorvaneForm1", "Morvane");
+        return form && IsWindowVisible(form);
+      },
+      30000);
+  ASSERT_NE(form, nullptr) << "the window did not show";
+  EXPECT_EQ(textOf(controlOf(form, morvane::controlOf(Field::settingName))), "Double-clicked");
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(edit, 20000), WAIT_OBJECT_0);
+  CloseHandle(edit);
+  EXPECT_EQ(driverValues(), noDriverValues());
+  EXPECT_EQ(readFileBytes(windowsDirectory() + "\\scrap.reg"), "<missing>");
+
+  toggleFrom(binDir());
+  EXPECT_EQ(extensionType(), "Foreign.Document");
+  EXPECT_EQ(openCommand(), "<no key>");
+  SetEnvironmentVariableA("MORVANE_PROBE_OUT", nullptr);
+}
+
+TEST_F(SettingFileType, TurnedOnAgainAfterTheExeMovedOffStillGivesTheForeignTypeBack) {
+  const std::string moved = kRoot + "\\moved\\";
+  CreateDirectoryA(moved.c_str(), nullptr);
+  ASSERT_TRUE(
+      CopyFileA((binDir() + "morvane.exe").c_str(), (moved + "morvane.exe").c_str(), FALSE));
+  toggleFrom(binDir());  // on, at the old place
+  toggleFrom(moved);     // shown unchecked there: on, at the new place
+  EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+  EXPECT_EQ(openCommand(), morvaneAt(moved) + " \"%1\"");
+  toggleFrom(moved);  // off
+  EXPECT_EQ(extensionType(), "Foreign.Document");
+  EXPECT_EQ(openCommand(), "<no key>");
 }
 
 }  // namespace

@@ -210,6 +210,7 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
       {kCreateShortcutCommand, "Create &Desktop Shortcut..."},
       {kShowDriverValuesCommand, "Show Current Driver &Values"},
       {kDriverDefaultsCommand, "Driver &Defaults..."},
+      {kOpenSettingFilesCommand, "&Open Setting Files with Morvane"},
   };
   const int count = static_cast<int>(sizeof commands / sizeof commands[0]);
   const int items = GetMenuItemCount(menu);
