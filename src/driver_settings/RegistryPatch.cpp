@@ -83,6 +83,42 @@ std::string registryPatch(const DriverSettings& settings) {
   return text;
 }
 
+bool numberFromRegistry(const FieldInfo& info, const RegistryValue& value, std::int16_t& number) {
+  if (value.isString != (info.patchForm == PatchForm::decimalString))
+    return false;
+  long read = -1;
+  switch (info.patchForm) {
+    case PatchForm::switchDword:
+      // Only what the patch writes: another number is neither checked nor unchecked.
+      if (value.number == info.onValue)
+        read = 1;
+      else if (value.number == 0)
+        read = 0;
+      break;
+    case PatchForm::decimalString:
+      // The patch writes plain digits; a longer text cannot be a value the slider takes.
+      if (value.text.empty() || value.text.size() > 5)
+        return false;
+      read = 0;
+      for (char c : value.text) {
+        if (c < '0' || c > '9')
+          return false;
+        read = read * 10 + (c - '0');
+      }
+      break;
+    case PatchForm::hexDword:
+      if (value.number <= 0x7FFF)
+        read = static_cast<long>(value.number);
+      break;
+    case PatchForm::none:
+      break;
+  }
+  if (read < 0 || !accepts(info.field, static_cast<int>(read)))
+    return false;
+  number = static_cast<std::int16_t>(read);
+  return true;
+}
+
 std::vector<RegistryValue> patchValues(const DriverSettings& settings) {
   std::vector<RegistryValue> values;
   for (const FieldInfo& info : kFields) {

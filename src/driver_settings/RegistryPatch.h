@@ -17,4 +17,9 @@ std::string registryPatch(const DriverSettings& settings);
 // kFields.
 std::vector<RegistryValue> patchValues(const DriverSettings& settings);
 
+// The reverse of the patch: the field's value that writes `value` (a DWORD of 0 or the switch's
+// on value, a decimal string without sign or blanks, a DWORD the slider takes); false for any
+// other value, of another type or outside what the field takes.
+bool numberFromRegistry(const FieldInfo& info, const RegistryValue& value, std::int16_t& number);
+
 }  // namespace morvane

@@ -43,6 +43,13 @@ struct RegistryValue {
   unsigned long number = 0;
 };
 
+// What reading one registry value found.
+enum class RegistryRead {
+  absent,     // no such value, or its key cannot be opened for reading
+  otherType,  // there, but neither a string nor a DWORD
+  read,       // a string or a DWORD, now in the value
+};
+
 struct FileDialogRequest {
   std::string title;
   std::string initialName;
@@ -91,9 +98,21 @@ class Host {
   // counts in either view: the importer there may be the 64-bit or the 32-bit editor.
   virtual bool registryHolds(const std::vector<RegistryValue>& values) = 0;
 
+  // One value under HKEY_LOCAL_MACHINE, `value.key` and `value.name` given: its type and content
+  // go into `value`. Read where registryHolds reads first; on 64-bit Windows, a value absent
+  // there is read in the other view.
+  virtual RegistryRead readRegistry(RegistryValue& value) = 0;
+  // Deletes one value, never its key, in every view registryHolds reads; a value already absent
+  // counts as deleted. False on failure, with failureReason and failureIsDenied telling why.
+  virtual bool deleteRegistryValue(const std::string& key, const std::string& name) = 0;
+  // Whether the last failure was one of rights ("Access is denied.").
+  virtual bool failureIsDenied() = 0;
+
   virtual bool changeDirectory(const std::string& directory) = 0;
   // Modal, one OK button, under the title "Morvane"; owned by the main window while it shows.
   virtual void messageBox(const std::string& text, MessageIcon icon) = 0;
+  // Yes and No, No the default button, with the question sign; true for Yes.
+  virtual bool askYesNo(const std::string& text) = 0;
   // The chosen full path, or false when the user cancels.
   virtual bool fileDialog(const FileDialogRequest& request, std::string& chosen) = 0;
   // The process's whole command line, program name first, as Windows gives it.

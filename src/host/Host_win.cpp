@@ -43,12 +43,24 @@ bool Win32Host::changeDirectory(const std::string& directory) {
   return SetCurrentDirectoryA(directory.c_str()) != 0;
 }
 
+namespace {
+
+int showBox(HWND owner, const std::string& text, UINT style) {
+  owner = owner && IsWindowVisible(owner) ? owner : nullptr;
+  return MessageBoxA(owner, text.c_str(), "Morvane", style | (owner ? 0 : MB_TASKMODAL));
+}
+
+}  // namespace
+
 void Win32Host::messageBox(const std::string& text, MessageIcon icon) {
-  HWND owner = owner_ && IsWindowVisible(owner_) ? owner_ : nullptr;
   const UINT sign = icon == MessageIcon::error         ? MB_ICONERROR
                     : icon == MessageIcon::information ? MB_ICONINFORMATION
                                                        : 0;
-  MessageBoxA(owner, text.c_str(), "Morvane", MB_OK | sign | (owner ? 0 : MB_TASKMODAL));
+  showBox(owner_, text, MB_OK | sign);
+}
+
+bool Win32Host::askYesNo(const std::string& text) {
+  return showBox(owner_, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 bool Win32Host::fileDialog(const FileDialogRequest& request, std::string& chosen) {

@@ -32,6 +32,7 @@ class Win32Host : public Host {
                     ProcessId* started) override;
   bool changeDirectory(const std::string& directory) override;
   void messageBox(const std::string& text, MessageIcon icon) override;
+  bool askYesNo(const std::string& text) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;
   std::string commandLine() override;
   void endProcess(int exitCode) override;
@@ -50,6 +51,9 @@ class Win32Host : public Host {
   void unlockApplies() override;
   // In Registry_win.cpp.
   bool registryHolds(const std::vector<RegistryValue>& values) override;
+  RegistryRead readRegistry(RegistryValue& value) override;
+  bool deleteRegistryValue(const std::string& key, const std::string& name) override;
+  bool failureIsDenied() override;
   std::string ownExePath() override;
   // In Identity_win.cpp.
   bool isMorvane(const std::string& path) override;

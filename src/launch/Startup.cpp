@@ -2,6 +2,7 @@
 
 #include "driver_settings/Number.h"
 #include "launch/RunApp.h"
+#include "setting_files/FileCommands.h"
 #include "setting_files/SettingFile.h"
 #include "text/Letters.h"
 
@@ -33,6 +34,17 @@ std::string settingFilePathFromCommandLine(const std::string& commandLine) {
   return commandLine.substr(1, commandLine.size() - 2);
 }
 
+bool editPathFromCommandLine(const std::string& commandLine, std::string& path) {
+  const std::string_view verb = "/edit";
+  if (commandLine.size() <= verb.size() || !isBlank(commandLine[verb.size()]) ||
+      !equalIgnoringCase(std::string_view(commandLine).substr(0, verb.size()), verb)) {
+    return false;
+  }
+  path = settingFilePathFromCommandLine(
+      std::string(trimBlanks(std::string_view(commandLine).substr(verb.size()))));
+  return true;
+}
+
 int exitCodeFor(Outcome outcome) {
   switch (outcome) {
     case Outcome::done:
@@ -47,10 +59,15 @@ int exitCodeFor(Outcome outcome) {
   return kExitDone;
 }
 
-void Form_Load(DriverSettings& settings, Host& host) {
+void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile) {
   const std::string commandLine = argumentsOf(host.commandLine());
   if (commandLine.empty())
     return;
+  std::string editPath;
+  if (editPathFromCommandLine(commandLine, editPath)) {
+    loadSettingFile(editPath, settings, host, settingFile);
+    return;
+  }
   // Applying what an unreadable file left in the window would put zeros over the user's
   // driver values, by a start that was meant to do nothing else.
   if (readSettingFile(settingFilePathFromCommandLine(commandLine), settings, host) !=

@@ -25,7 +25,14 @@ int exitCodeFor(Outcome outcome);
 // without showing the window,
 // with its exit code. A file that cannot be read whole, header first, is only reported: nothing
 // is applied and nothing started.
-void Form_Load(DriverSettings& settings, Host& host);
+//
+// "/edit" (any letter case) before the path instead loads the file as "Load Setting File" does,
+// remembered in `settingFile`, and returns: the window shows it, and nothing is applied.
+void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
+
+// Whether the arguments ask for the window with a setting file loaded ("/edit", then blanks,
+// then the path as settingFilePathFromCommandLine reads it), and that path.
+bool editPathFromCommandLine(const std::string& commandLine, std::string& path);
 
 // The arguments part of a process's whole command line: what follows the program name (quoted
 // or not), without the blanks that separate the two.

@@ -25,14 +25,15 @@ void remember(std::string* settingFile, const std::string& path) {
     *settingFile = path;
 }
 
+}  // namespace
+
 // A file that could not be opened changed nothing, so the window still holds what it held, from
 // the file it remembers.
-void load(const std::string& path, DriverSettings& settings, Host& host, std::string* settingFile) {
+void loadSettingFile(const std::string& path, DriverSettings& settings, Host& host,
+                     std::string* settingFile) {
   if (readSettingFile(path, settings, host) != SettingFileRead::notOpened)
     remember(settingFile, path);
 }
-
-}  // namespace
 
 std::string askWhereToSave(Host& host, const std::string& initialName) {
   std::string path;
@@ -67,7 +68,7 @@ void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFi
   std::string path;
   if (!ask(host, "Open Settings", "*.mvs", DialogForm::open, path, true))
     return;
-  load(path, settings, host, settingFile);
+  loadSettingFile(path, settings, host, settingFile);
 }
 
 void Command5_Click(DriverSettings& settings, Host& host) {
@@ -98,7 +99,7 @@ void dropFile(const std::string& path, DriverSettings& settings, Host& host, She
   if (host.folderExists(dropped.target))
     return;
   if (endsWithIgnoringCase(dropped.target, ".mvs") || beginsAsSettingFile(dropped.target, host)) {
-    load(dropped.target, settings, host, settingFile);
+    loadSettingFile(dropped.target, settings, host, settingFile);
     return;
   }
   // With arguments, written as the application box reads them: the program in quotes when it

@@ -18,6 +18,9 @@ std::string saveFailedMessage(const std::string& path, const std::string& reason
 // "Load Setting File"
 void Command4_Click(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
 void Command5_Click(DriverSettings& settings, Host& host);  // "..." picks the application
+// Loads `path` as "Load Setting File" loads the file chosen in its dialog.
+void loadSettingFile(const std::string& path, DriverSettings& settings, Host& host,
+                     std::string* settingFile = nullptr);
 
 // The save dialog of "Save Setting File", starting from `initialName`: the chosen path, or ""
 // when the user cancels.

@@ -5,7 +5,9 @@
 #include <shellapi.h>
 
 #include "driver_settings/Apply.h"
+#include "driver_settings/DriverValues.h"
 #include "host/Compat_win.h"
+#include "host/FileAssociation_win.h"
 #include "host/Host_win.h"
 #include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
@@ -360,11 +362,25 @@ bool Form1::onPaletteChange(bool background) {
 }
 
 bool Form1::onSysCommand(UINT command) {
-  // The system keeps the low four bits for itself.
-  if (!ready_ || (command & 0xFFF0) != kCreateShortcutCommand)
+  static const struct {
+    UINT command;
+    void (Form1::*handler)();
+  } kSysCommands[] = {
+      {kCreateShortcutCommand, &Form1::CreateShortcut_Click},
+      {kShowDriverValuesCommand, &Form1::ShowCurrentDriverValues_Click},
+      {kDriverDefaultsCommand, &Form1::DriverDefaults_Click},
+      {kOpenSettingFilesCommand, &Form1::OpenSettingFiles_Click},
+  };
+  if (!ready_)
     return false;
-  runCommand(&Form1::CreateShortcut_Click);
-  return true;
+  for (const auto& entry : kSysCommands) {
+    // The system keeps the low four bits for itself.
+    if ((command & 0xFFF0) == entry.command) {
+      runCommand(entry.handler);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Form1::selectTab(int tab) {
@@ -399,6 +415,29 @@ void Form1::Command6_Click() {
 
 void Form1::CreateShortcut_Click() {
   morvane::createDesktopShortcut(*this, host_, shellLinks_, settingFile_);
+}
+
+void Form1::ShowCurrentDriverValues_Click() {
+  morvane::showCurrentDriverValues(*this, host_);
+}
+
+void Form1::DriverDefaults_Click() {
+  morvane::giveDriverDefaults(host_);
+}
+
+void Form1::OpenSettingFiles_Click() {
+  const std::string exe = host_.ownExePath();
+  const bool on = settingFilesOpenWith(exe);
+  // Only a user without the rights to HKEY_CLASSES_ROOT is refused.
+  if (!(on ? stopOpeningSettingFilesWith(exe) : openSettingFilesWith(exe)))
+    host_.messageBox(settingFileTypeRefusedMessage, MessageIcon::error);
+  showSettingFilesCheck();
+}
+
+void Form1::showSettingFilesCheck() {
+  CheckMenuItem(
+      GetSystemMenu(window_, FALSE), kOpenSettingFilesCommand,
+      MF_BYCOMMAND | (settingFilesOpenWith(host_.ownExePath()) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void Form1::Check_Click(HWND box) {

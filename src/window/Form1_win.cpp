@@ -102,7 +102,7 @@ bool Form1::create(HINSTANCE instance) {
   artwork_.createFonts(dpi_);
 
   // Centred on the work area.
-  // A system menu, for the one command that has no button: the desktop shortcut.
+  // A system menu, for the commands that have no button.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   RECT outer = {0, 0, px(kFormWidth), px(kFormHeight)};
@@ -126,6 +126,10 @@ bool Form1::create(HINSTANCE instance) {
   HMENU menu = GetSystemMenu(window_, FALSE);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_STRING, kCreateShortcutCommand, "Create &Desktop Shortcut...");
+  AppendMenuA(menu, MF_STRING, kShowDriverValuesCommand, "Show Current Driver &Values");
+  AppendMenuA(menu, MF_STRING, kDriverDefaultsCommand, "Driver &Defaults...");
+  AppendMenuA(menu, MF_STRING, kOpenSettingFilesCommand, "&Open Setting Files with Morvane");
+  showSettingFilesCheck();
 
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[i].kind == Kind::image)

@@ -21,6 +21,10 @@ namespace morvane {
 constexpr int kNumberBoxLimit = 10;
 // "Create Desktop Shortcut..." in the system menu: a WM_SYSCOMMAND that other programs may send.
 constexpr UINT kCreateShortcutCommand = 0x0100;
+// The commands below it, with ids as fixed as its own: scripts send them as WM_SYSCOMMAND too.
+constexpr UINT kShowDriverValuesCommand = 0x0110;
+constexpr UINT kDriverDefaultsCommand = 0x0120;
+constexpr UINT kOpenSettingFilesCommand = 0x0130;
 
 class Form1 final : public DriverSettings {
  public:
@@ -42,6 +46,8 @@ class Form1 final : public DriverSettings {
   HWND control(Ctl id) const { return controls_[static_cast<int>(id)]; }
   int dpi() const { return dpi_; }
   int selectedTab() const;
+  // The setting file the window remembers, for the start-up to set when "/edit" loads one.
+  std::string* settingFile() { return &settingFile_; }
 
   std::int16_t number(Field field) const override;
   std::string text(Field field) const override;
@@ -92,6 +98,11 @@ class Form1 final : public DriverSettings {
   void Text2_Change();
   void Text2_LostFocus();
   void CreateShortcut_Click();
+  void ShowCurrentDriverValues_Click();
+  void DriverDefaults_Click();
+  void OpenSettingFiles_Click();
+  // The check mark of "Open Setting Files with Morvane", from the registry as it stands.
+  void showSettingFilesCheck();
 
   Host& host_;
   HINSTANCE instance_ = nullptr;

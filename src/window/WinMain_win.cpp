@@ -18,7 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return morvane::kExitNoWindow;
   }
   host.setOwner(form.window());
-  morvane::Form_Load(form, host);  // with a setting file, this ends the process
+  // With a setting file alone, this ends the process; with "/edit", it loads the file.
+  morvane::Form_Load(form, host, form.settingFile());
   form.show();
   return form.run();
 }

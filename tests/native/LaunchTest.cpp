@@ -187,6 +187,35 @@ TEST(FormLoad, EmptyCommandLineLeavesTheWindowToTheUser) {
   EXPECT_EQ(host.calls, std::vector<std::string>{"commandLine"});
 }
 
+TEST(FormLoad, EditArgumentLoadsTheFileIntoTheWindowAndAppliesNothing) {
+  const struct {
+    const char* arguments;
+    bool edit;
+    const char* path;
+  } cases[] = {
+      {"/edit \"C:\\My Games\\q.mvs\"", true, "C:\\My Games\\q.mvs"},
+      {"/EDIT  C:\\q.mvs ", true, "C:\\q.mvs"},
+      {"/editor.mvs", false, ""},
+      {"\"C:\\q.mvs\"", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string path;
+    EXPECT_EQ(editPathFromCommandLine(c.arguments, path), c.edit);
+    EXPECT_EQ(path, c.path);
+  }
+  RecordingHost host;
+  host.commandLineText = "morvane.exe /edit \"C:\\q.mvs\"";
+  host.files["C:\\q.mvs"] = "Morvane Config File - Halvorsk\r\n";
+  MemorySettings settings;
+  std::string remembered;
+  Form_Load(settings, host, &remembered);
+  EXPECT_FALSE(host.ended);
+  EXPECT_EQ(remembered, "C:\\q.mvs");
+  for (const std::string& call : host.calls)
+    EXPECT_EQ(call.find("write"), std::string::npos) << call;
+}
+
 TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
   const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
                            "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\n";

@@ -81,6 +81,35 @@ bool RecordingHost::changeDirectory(const std::string& directory) {
   return true;
 }
 
+RegistryRead RecordingHost::readRegistry(RegistryValue& value) {
+  const auto found = registry.find(value.key + "\\" + value.name);
+  if (found == registry.end())
+    return RegistryRead::absent;
+  value.isString = found->second.isString;
+  value.text = found->second.text;
+  value.number = found->second.number;
+  return RegistryRead::read;
+}
+
+bool RecordingHost::deleteRegistryValue(const std::string& key, const std::string& name) {
+  calls.push_back("delete " + name);
+  if (undeletable.count(key + "\\" + name)) {
+    lastFailure = "Access is denied.";
+    return false;
+  }
+  registry.erase(key + "\\" + name);
+  return true;
+}
+
+bool RecordingHost::failureIsDenied() {
+  return lastFailure == "Access is denied.";
+}
+
+bool RecordingHost::askYesNo(const std::string& text) {
+  calls.push_back("ask " + text);
+  return answerYes;
+}
+
 void RecordingHost::messageBox(const std::string& text, MessageIcon icon) {
   calls.push_back("message " + text);
   messages.push_back(text);

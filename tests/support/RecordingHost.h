@@ -37,6 +37,11 @@ class RecordingHost : public Host {
   bool importerKeepsRunning = false;
   bool importerAsks = false;  // the importer shows a window, its question unanswered
   bool importFails = false;   // the registry then holds none of the values asked about
+  // The registry under HKEY_LOCAL_MACHINE, by "key\\name"; values in `undeletable` refuse to
+  // go, as for a user without the rights.
+  std::map<std::string, RegistryValue> registry;
+  std::set<std::string> undeletable;
+  bool answerYes = false;  // how askYesNo is answered
   // Each file dialog takes the next answer; an exhausted list, or an empty answer, cancels.
   std::vector<std::string> dialogAnswers;
 
@@ -60,6 +65,10 @@ class RecordingHost : public Host {
   void unlockApplies() override;
   bool registryHolds(const std::vector<RegistryValue>& values) override;
   std::string failureReason() override;
+  RegistryRead readRegistry(RegistryValue& value) override;
+  bool deleteRegistryValue(const std::string& key, const std::string& name) override;
+  bool failureIsDenied() override;
+  bool askYesNo(const std::string& text) override;
   bool changeDirectory(const std::string& directory) override;
   void messageBox(const std::string& text, MessageIcon icon) override;
   bool fileDialog(const FileDialogRequest& request, std::string& chosen) override;

@@ -196,17 +196,33 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
     }
   }
 
-  // The window: its caption, a system menu ending in the shortcut command but no other box, off
-  // the taskbar, its client area, Welcome first.
+  // The window: its caption, a system menu ending in its own commands but no other box, off the
+  // taskbar, its client area, Welcome first.
   EXPECT_EQ(textOf(form_.window()), "Morvane");
   const LONG style = GetWindowLongA(form_.window(), GWL_STYLE);
   EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
   EXPECT_NE(style & WS_SYSMENU, 0);
   HMENU menu = GetSystemMenu(form_.window(), FALSE);
+  const struct {
+    UINT id;
+    const char* text;
+  } commands[] = {
+      {kCreateShortcutCommand, "Create &Desktop Shortcut..."},
+      {kShowDriverValuesCommand, "Show Current Driver &Values"},
+      {kDriverDefaultsCommand, "Driver &Defaults..."},
+      {kOpenSettingFilesCommand, "&Open Setting Files with Morvane"},
+  };
+  const int count = static_cast<int>(sizeof commands / sizeof commands[0]);
   const int items = GetMenuItemCount(menu);
-  ASSERT_GE(items, 2);
-  EXPECT_EQ(GetMenuItemID(menu, items - 1), kCreateShortcutCommand);
-  EXPECT_EQ(GetMenuState(menu, items - 2, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+  ASSERT_GE(items, count + 1);
+  EXPECT_EQ(GetMenuState(menu, items - count - 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+  for (int i = 0; i < count; ++i) {
+    const int at = items - count + i;
+    char text[64] = {};
+    GetMenuStringA(menu, at, text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(GetMenuItemID(menu, at), commands[i].id);
+    EXPECT_STREQ(text, commands[i].text);
+  }
   EXPECT_NE(GetWindow(form_.window(), GW_OWNER), nullptr);
   RECT client;
   GetClientRect(form_.window(), &client);

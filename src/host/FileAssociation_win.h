@@ -1,0 +1,22 @@
+// Setting files (".mvs") opened by Morvane from Explorer: a file type of Morvane's own under
+// HKEY_CLASSES_ROOT, which every Windows from 95 reads. Its "open" verb applies the file and
+// starts its game headless; its "edit" verb opens the window with the file loaded.
+#pragma once
+
+#include <string>
+
+namespace morvane {
+
+constexpr const char* kSettingFileProgId = "Morvane.SettingFile";
+extern const char* const settingFileTypeRefusedMessage;
+
+// Whether ".mvs" files open with the exe at `exe` (its full path).
+bool settingFilesOpenWith(const std::string& exe);
+// Makes ".mvs" Morvane's type, with both verbs pointing at `exe`. An association that ".mvs"
+// had before is remembered, and kept when Morvane's own is only pointed at a new place.
+bool openSettingFilesWith(const std::string& exe);
+// Removes what openSettingFilesWith wrote, only while it points at `exe`, and puts back the
+// association remembered.
+bool stopOpeningSettingFilesWith(const std::string& exe);
+
+}  // namespace morvane

@@ -1,0 +1,384 @@
+// The system menu's commands on the driver's values and on the setting files' type, sent to the
+// built morvane.exe as the menu sends them (WM_SYSCOMMAND), against Wine's real registry.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "WineTestSupport.h"
+// windows.h (through the support header) first: shellapi.h relies on it.
+#include <shellapi.h>
+
+#include "driver_settings/DriverValues.h"
+#include "window/Form1_win.h"
+
+namespace morvane_test {
+namespace {
+
+using morvane::Field;
+
+const std::string kRoot = "C:\\morvane e2e";
+const std::string kFile = kRoot + "\\game.mvs";
+const char* const kAtid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D";
+const char* const kDdhal = "SOFTWARE\\ATI Technologies\\DDHAL";
+
+void setValue(HKEY root, const char* path, const char* name, DWORD type, const std::string& data) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                 static_cast<DWORD>(data.size()));
+  RegCloseKey(key);
+}
+void setText(HKEY root, const char* path, const char* name, const std::string& text) {
+  setValue(root, path, name, REG_SZ, std::string(text.c_str(), text.size() + 1));
+}
+void setDword(const char* path, const char* name, DWORD number) {
+  setValue(HKEY_LOCAL_MACHINE, path, name, REG_DWORD,
+           std::string(reinterpret_cast<const char*>(&number), sizeof number));
+}
+std::string text(HKEY root, const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return "<no key>";
+  char data[512] = {};
+  DWORD size = sizeof data - 1;
+  const LONG read =
+      RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS ? data : "<missing>";
+}
+
+// The six values as a setting file of 1 0 0 3 128 1 leaves them.
+void setAllSix() {
+  setDword(kDdhal, "DoNotWaitAfter3DOps", 1);
+  setDword(kDdhal, "PageFlipping", 0);
+  setDword(kDdhal, "UseFastColorFill", 0);
+  setText(HKEY_LOCAL_MACHINE, kAtid3d, "u32TexPerspLevel", "3");
+  setDword(kAtid3d, "u32Quad2Linear", 128);
+  setDword(kAtid3d, "u32SubDivide", 15);
+}
+
+BOOL CALLBACK matchId(HWND child, LPARAM param) {
+  auto* found = reinterpret_cast<std::pair<int, HWND>*>(param);
+  if (GetDlgCtrlID(child) != found->first)
+    return TRUE;
+  found->second = child;
+  return FALSE;
+}
+
+// One of the form's controls, wherever it sits.
+HWND controlOf(HWND form, morvane::Ctl ctl) {
+  std::pair<int, HWND> found = {morvane::kFirstControlId + static_cast<int>(ctl), nullptr};
+  EnumChildWindows(form, matchId, reinterpret_cast<LPARAM>(&found));
+  return found.second;
+}
+
+// A control's text: asked of the control itself, as GetWindowText does not across processes.
+std::string textOf(HWND control) {
+  char buffer[512] = {};
+  SendMessageA(control, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+// morvane.exe with its window up, in another process.
+class Morvane {
+ public:
+  explicit Morvane(const std::string& commandLine) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string line = commandLine;
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process_)) {
+      waitFor(
+          [&] {
+            form_ = findWindowOf(process_.dwProcessId, "MorvaneForm1", "Morvane");
+            return form_ && IsWindowVisible(form_);
+          },
+          30000);
+    }
+  }
+  ~Morvane() {
+    if (form_)
+      PostMessageA(form_, WM_CLOSE, 0, 0);
+    if (process_.hProcess) {
+      if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+        TerminateProcess(process_.hProcess, 99);
+      CloseHandle(process_.hThread);
+      CloseHandle(process_.hProcess);
+    }
+  }
+  bool shown() const { return form_ && IsWindowVisible(form_); }
+
+  HWND control(Field field) const { return controlOf(form_, morvane::controlOf(field)); }
+  int number(Field field) const {
+    const bool slider = morvane::fieldInfo(field).rule == morvane::Rule::slider;
+    return static_cast<int>(SendMessageA(control(field), slider ? SBM_GETPOS : BM_GETCHECK, 0, 0));
+  }
+  std::string text(Field field) const { return textOf(control(field)); }
+  std::string numberBox() const { return textOf(controlOf(form_, morvane::Ctl::Text2)); }
+
+  // Sends a system-menu command and answers each box it shows with the next of `answers`, then
+  // OK; returns the boxes' texts once the command has ended. `defaults` gets each box's default
+  // button.
+  std::vector<std::string> command(UINT id, std::vector<int> answers = {},
+                                   std::vector<int>* defaults = nullptr) {
+    std::atomic<bool> done{false};
+    HWND form = form_;
+    std::thread sender([&] {
+      SendMessageA(form, WM_SYSCOMMAND, id, 0);
+      done = true;
+    });
+    std::vector<std::string> texts;
+    const DWORD start = GetTickCount();
+    while (!done && ticksBetween(start, GetTickCount()) < 60000) {
+      HWND box = messageBoxOf(process_.dwProcessId);
+      if (!box) {
+        Sleep(50);
+        continue;
+      }
+      texts.push_back(dialogMessage(box));
+      if (defaults) {
+        for (int button : {IDOK, IDYES, IDNO}) {
+          HWND item = GetDlgItem(box, button);
+          if (item && (GetWindowLongA(item, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+            defaults->push_back(button);
+        }
+      }
+      const int button = answers.empty() ? IDOK : answers.front();
+      if (!answers.empty())
+        answers.erase(answers.begin());
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutA(GetDlgItem(box, button), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
+      waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+    }
+    sender.join();
+    return texts;
+  }
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  HWND form_ = nullptr;
+};
+
+std::string morvaneAt(const std::string& folder) {
+  return "\"" + folder + "morvane.exe\"";
+}
+
+class SystemMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(useRealImporter());
+    CreateDirectoryA(kRoot.c_str(), nullptr);
+    deleteDriverKeys();
+    DeleteFileA((windowsDirectory() + "\\scrap.reg").c_str());
+  }
+};
+
+TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
+  const std::string notSet =
+      "These values were not shown; their controls keep what they had.\n\n"
+      "Not set, so the driver uses its own default:\nPageFlipping";
+  const std::string unusable =
+      "These values were not shown; their controls keep what they had.\n\n"
+      "Not a value Morvane writes (another type, or out of range):\n"
+      "u32TexPerspLevel";
+  const struct {
+    const char* what;
+    void (*change)();  // after all six are set
+    int expected[6];   // in field order; PageFlipping was clicked on before, the rest initial
+    const char* message;
+  } cases[] = {
+      {"all six", [] {}, {1, 0, 0, 3, 128, 1}, ""},
+      {"PageFlipping absent",
+       [] {
+         HKEY key = nullptr;
+         RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDdhal, 0, KEY_SET_VALUE, &key);
+         RegDeleteValueA(key, "PageFlipping");
+         RegCloseKey(key);
+       },
+       {1, 1, 0, 3, 128, 1},
+       notSet.c_str()},
+      {"u32TexPerspLevel a DWORD",
+       [] { setDword(kAtid3d, "u32TexPerspLevel", 3); },
+       {1, 0, 0, 10, 128, 1},
+       unusable.c_str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    deleteDriverKeys();
+    setAllSix();
+    c.change();
+    const std::string before = driverValues();
+    Morvane morvane(morvaneAt(binDir()));
+    ASSERT_TRUE(morvane.shown());
+    HWND pageFlipping = morvane.control(Field::pageFlipping);
+    SendMessageA(pageFlipping, BM_CLICK, 0, 0);
+    ASSERT_EQ(morvane.number(Field::pageFlipping), 1);
+
+    const std::vector<std::string> texts = morvane.command(morvane::kShowDriverValuesCommand);
+    EXPECT_EQ(texts, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(morvane.number(static_cast<Field>(i)), c.expected[i]) << "field " << i;
+    EXPECT_EQ(morvane.numberBox(), std::to_string(c.expected[4]));
+    EXPECT_EQ(morvane.text(Field::settingName), "Your Changed Settings");
+    EXPECT_EQ(driverValues(), before);
+    EXPECT_EQ(readFileBytes(windowsDirectory() + "\\scrap.reg"), "<missing>");
+  }
+}
+
+TEST_F(SystemMenu, DriverDefaultsRemovesTheSixValuesAfterAYesAndNothingElse) {
+  setAllSix();
+  setText(HKEY_LOCAL_MACHINE, kAtid3d, "Other", "kept");
+  setText(HKEY_LOCAL_MACHINE, kDdhal, "Other", "kept");
+  const std::string before = driverValues();
+  ASSERT_NE(before, noDriverValues());
+  Morvane morvane(morvaneAt(binDir()));
+  ASSERT_TRUE(morvane.shown());
+
+  std::vector<int> defaults;
+  std::vector<std::string> texts =
+      morvane.command(morvane::kDriverDefaultsCommand, {IDNO}, &defaults);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], morvane::driverDefaultsQuestion);
+  EXPECT_EQ(defaults, std::vector<int>{IDNO});
+  EXPECT_EQ(driverValues(), before);
+
+  texts = morvane.command(morvane::kDriverDefaultsCommand, {IDYES});
+  EXPECT_EQ(texts, std::vector<std::string>{morvane::driverDefaultsQuestion});
+  EXPECT_EQ(driverValues(), noDriverValues());
+  EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kAtid3d, "Other"), "kept");
+  EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kDdhal, "Other"), "kept");
+  // The controls keep what they showed.
+  EXPECT_EQ(morvane.number(Field::texPerspLevel), 10);
+}
+
+// What Explorer does on a double-click ("open") or on "Edit" in the file's menu; the process
+// started, or null.
+HANDLE shellExecute(const char* verb, const std::string& file) {
+  SHELLEXECUTEINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = verb;
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExA(&info) ? info.hProcess : nullptr;
+}
+
+void deleteTree(const char* path) {
+  for (std::string key = path; RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) != ERROR_SUCCESS;) {
+    // A subkey first: NT deletes only empty keys.
+    HKEY open = nullptr;
+    char sub[256] = {};
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &open) != ERROR_SUCCESS)
+      return;
+    const bool found = RegEnumKeyA(open, 0, sub, sizeof sub) == ERROR_SUCCESS;
+    RegCloseKey(open);
+    if (!found)
+      return;
+    deleteTree((key + "\\" + sub).c_str());
+  }
+}
+
+class SettingFileType : public SystemMenu {
+ protected:
+  void SetUp() override {
+    SystemMenu::SetUp();
+    for (const char* key : {".mvs", "Morvane.SettingFile", "Foreign.Document"})
+      deleteTree(key);
+    // Another program's type, there before Morvane's.
+    setText(HKEY_CLASSES_ROOT, ".mvs", "", "Foreign.Document");
+    setText(HKEY_CLASSES_ROOT, "Foreign.Document\\shell\\open\\command", "", "notepad \"%1\"");
+  }
+  static std::string extensionType() { return text(HKEY_CLASSES_ROOT, ".mvs", ""); }
+  static std::string openCommand() {
+    return text(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "");
+  }
+  // Turns the item over from the exe in `folder`.
+  static void toggleFrom(const std::string& folder) {
+    Morvane morvane(morvaneAt(folder));
+    ASSERT_TRUE(morvane.shown());
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+  }
+};
+
+TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignTypeBack) {
+  const std::string probeOut = kRoot + "\\probe.txt";
+  DeleteFileA(probeOut.c_str());
+  SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut.c_str());
+  ASSERT_TRUE(
+      writeFileBytes(kFile, "Morvane Config File - Halvorsk\r\n" + std::string(50, '-') +
+                                "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nDouble-clicked\r\n" +
+                                binDir() + "probe.exe\r\n"));
+  morvane::MemorySettings applied;
+  applied.setNumber(Field::doNotWaitAfter3DOps, 1);
+  applied.setNumber(Field::texPerspLevel, 3);
+  applied.setNumber(Field::quad2Linear, 128);
+  applied.setNumber(Field::subDivideBoost, 1);
+
+  toggleFrom(binDir());
+  EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+  EXPECT_EQ(openCommand(), morvaneAt(binDir()) + " \"%1\"");
+
+  // open: applied and the game started, with no window shown.
+  HANDLE run = shellExecute("open", kFile);
+  ASSERT_NE(run, nullptr);
+  bool windowSeen = false;
+  waitFor(
+      [&] {
+        HWND form = FindWindowA("MorvaneForm1", nullptr);
+        windowSeen = windowSeen || (form && IsWindowVisible(form));
+        return WaitForSingleObject(run, 0) == WAIT_OBJECT_0;
+      },
+      60000);
+  DWORD code = 99;
+  GetExitCodeProcess(run, &code);
+  CloseHandle(run);
+  EXPECT_EQ(code, 0u);
+  EXPECT_FALSE(windowSeen);
+  EXPECT_EQ(driverValues(), expectedDriverValues(applied));
+  waitFor([&] { return readFileBytes(probeOut) != "<missing>"; }, 10000);
+  EXPECT_NE(readFileBytes(probeOut), "<missing>") << "the game did not start";
+
+  // edit: the window with the file loaded, nothing applied.
+  deleteDriverKeys();
+  DeleteFileA((windowsDirectory() + "\\scrap.reg").c_str());
+  HANDLE edit = shellExecute("edit", kFile);
+  ASSERT_NE(edit, nullptr);
+  HWND form = nullptr;
+  waitFor(
+      [&] {
+        form = FindWindowA("MorvaneForm1", "Morvane");
+        return form && IsWindowVisible(form);
+      },
+      30000);
+  ASSERT_NE(form, nullptr) << "the window did not show";
+  EXPECT_EQ(textOf(controlOf(form, morvane::controlOf(Field::settingName))), "Double-clicked");
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(edit, 20000), WAIT_OBJECT_0);
+  CloseHandle(edit);
+  EXPECT_EQ(driverValues(), noDriverValues());
+  EXPECT_EQ(readFileBytes(windowsDirectory() + "\\scrap.reg"), "<missing>");
+
+  toggleFrom(binDir());
+  EXPECT_EQ(extensionType(), "Foreign.Document");
+  EXPECT_EQ(openCommand(), "<no key>");
+  SetEnvironmentVariableA("MORVANE_PROBE_OUT", nullptr);
+}
+
+TEST_F(SettingFileType, TurnedOnAgainAfterTheExeMovedOffStillGivesTheForeignTypeBack) {
+  const std::string moved = kRoot + "\\moved\\";
+  CreateDirectoryA(moved.c_str(), nullptr);
+  ASSERT_TRUE(
+      CopyFileA((binDir() + "morvane.exe").c_str(), (moved + "morvane.exe").c_str(), FALSE));
+  toggleFrom(binDir());  // on, at the old place
+  toggleFrom(moved);     // shown unchecked there: on, at the new place
+  EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+  EXPECT_EQ(openCommand(), morvaneAt(moved) + " \"%1\"");
+  toggleFrom(moved);  // off
+  EXPECT_EQ(extensionType(), "Foreign.Document");
+  EXPECT_EQ(openCommand(), "<no key>");
+}
+
+}  // namespace
+}  // namespace morvane_test
