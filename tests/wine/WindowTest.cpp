@@ -962,12 +962,11 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   std::atomic<bool> answered{false}, loaded{false}, done{false};
   std::string boxInTheWay;
   std::thread user([&] {
-    HWND dialog = answerOpenDialog(path);
-    if (!dialog)
-      return;
-    answered = waitFor([&] { return !IsWindow(dialog); }, 15000);
-    // Whatever is still in the way of the load (the dialog that did not take the answer, or a
-    // message box) is cancelled, so that the test fails instead of waiting for ever.
+    if (HWND dialog = answerOpenDialog(path))
+      answered = waitFor([&] { return !IsWindow(dialog); }, 15000);
+    // Whatever is still in the way of the load (the dialog that did not take the answer, one
+    // that came up too late to be answered, or a message box) is cancelled until the load
+    // returns, so that the test fails instead of waiting for ever.
     waitFor(
         [&] {
           if (HWND box = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", nullptr)) {
@@ -978,7 +977,7 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
           }
           return loaded.load();
         },
-        15000);
+        100000);
     done = true;
   });
   SendMessageA(c(Ctl::SSTab1), TCM_SETCURSEL, 1, 0);
@@ -1084,13 +1083,14 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
       stayed = IsWindow(dialog) != FALSE;
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
+    // Until the load returns, as above.
     waitFor(
         [&] {
           if (HWND other = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", nullptr))
             PostMessageA(other, WM_COMMAND, IDCANCEL, 0);
           return loaded.load();
         },
-        15000);
+        100000);
     done = true;
   });
   selectTab(1);

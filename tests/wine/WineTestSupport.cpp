@@ -341,6 +341,8 @@ HANDLE startListeningBox(const std::string& exe, const std::string& log) {
 }
 
 HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs) {
+  if (runsEmulated())
+    timeoutMs *= 4;
   HWND dialog = nullptr;
   waitFor(
       [&] {

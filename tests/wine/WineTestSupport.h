@@ -69,7 +69,9 @@ HANDLE startListeningBox(const std::string& exe, const std::string& log);
 
 // Waits up to timeoutMs for a dialog of the given process with this caption to show, and returns
 // it, or null. Found by its caption alone, a dialog may still be in the middle of filling in its
-// controls; once shown, it has.
+// controls; once shown, it has. Where 32-bit programs are emulated the wait is four times as
+// long: the system's file dialogs load a long chain of DLLs, at the emulator's speed, and on a
+// busy machine that took more than 15 s.
 HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs);
 
 // The sign a message box shows: "error" or "information" by the system's shared icons, which a
