@@ -72,13 +72,16 @@ read_run() {
 # ctest lists each test program's tests (--gtest_list_tests) under Wine before it runs any, and
 # a listing that Wine broke (under the emulator it once hung after printing every name) ends the
 # whole ctest run with no test run at all. The tests are listed first, and a listing that fails
-# is tried again as often as a broken test would be; the names, once listed, are kept by ctest
-# until the program changes. A listing that fails every time is left to the run below to report.
+# is tried again, up to twice natively and four times emulated (one more than a broken test, as
+# a listing is a run of every test program in turn); each program's names, once listed, are kept
+# by ctest until it changes, so a try lists only what the last one did not. A listing that fails
+# every time is left to the run below to report.
 mkdir -p "$tree/Testing/Temporary"
-for ((try = 0; try <= reruns; try++)); do
+listings=$((reruns * 2 + 1))
+for ((try = 0; try < listings; try++)); do
   ctest "$@" -N >"$tree/Testing/Temporary/Listing.log" 2>&1 && break
   echo "$(date -u +%FT%TZ) listing broken-by-wine" >>"$tree/Testing/wine-breakdowns.log"
-  echo "== listing the tests failed ($((try + 1)) of at most $((reruns + 1)) tries)" \
+  echo "== listing the tests failed ($((try + 1)) of at most $listings tries)" \
     "$(grep -m1 -E "Result: |$WINE_BREAKDOWNS" "$tree/Testing/Temporary/Listing.log")"
 done
 

@@ -62,9 +62,10 @@ cases=(
   "emulated check pass            1 1"
   "emulated check_and_qemu pass   1 1"
   "emulated qemu check_then_crash pass 1 2"
-  "native:1 pass                 0 1"
-  "emulated:2 qemu pass          0 2"
-  "native:2 pass                 8 0"
+  "native:2 pass                 0 1"
+  "emulated:4 qemu pass          0 2"
+  "native:3 pass                 8 0"
+  "emulated:5 pass               8 0"
 )
 failures=0
 for row in "${cases[@]}"; do
