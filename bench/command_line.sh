@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One command-line run of morvane.exe against a bare exe that only sleeps 500 ms, both under the
-# same Wine prefix; prints the median ratio (target: at most 1.15).
-#   bench/command_line.sh [runs]     (default 9)
-exec bash "$(dirname "$0")/measure.sh" "${1:-9}" command-line
+# A headless run of morvane.exe against a bare program that imports the same patch through the
+# system's regedit, for both exes; prints the median ratios (target: at most 1.25).
+#   bench/command_line.sh [runs]     (default 7)
+exec bash "$(dirname "$0")/measure.sh" "${1:-7}" headless

@@ -49,7 +49,7 @@ for exe in "${exes[@]}"; do
     [[ "$dll" =~ $allowed_dlls ]] || fail "not one of the allowed Windows DLLs: $dll"
   done
   if $objdump -f "$exe" | grep -q 'file format pei-i386'; then
-    ((size <= 250 * 1024)) || fail "larger than 250 KB"
+    ((size <= 200 * 1024)) || fail "larger than 200 KB"
     check_versions "$exe" 4 0
     while read -r dll fn; do
       since=$(awk -v d="$dll" -v f="$fn" '$1 == d && $2 == f {print $3; exit}' "$allow_list")

@@ -52,6 +52,8 @@ cp "$ROOT/examples/quake.mvs" "$dir/EXAMPLE.MVS"
 
 # The same sources give the same zip: every file dated by the last commit, in a fixed order.
 stamp=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || date +%s)
+chmod 0644 "$dir"/*
+chmod 0755 "$dir"
 touch -d "@$stamp" "$dir"/* "$dir"
 (cd "$ROOT/dist" && TZ=UTC zip -q -X -D "$name.zip" "$name/MORVANE.EXE" "$name/MORV64.EXE" \
   "$name/README.TXT" "$name/EXAMPLE.MVS")

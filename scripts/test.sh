@@ -71,6 +71,13 @@ part "windows i686: the release exe"
 tested_sum="$X86_TESTS/tested-morvane.exe.sha256"
 rm -f "$tested_sum"
 build windows-x86
+# The same commit must link to the same bytes, so that anyone can check a released exe against
+# its source: a second tree of the same settings builds it again, and the two must match.
+part "windows i686: the release exe built again, byte for byte the same"
+rm -rf "$ROOT/build/win32-again"
+build windows-x86-again
+cmp "$ROOT/build/win32/bin/morvane.exe" "$ROOT/build/win32-again/bin/morvane.exe" ||
+  { echo "two builds of the same sources gave different exes" >&2; exit 1; }
 if $wine32; then
   part "windows i686: the test tree (i686, POSIX threads)"
   build windows-x86-tests

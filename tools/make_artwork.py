@@ -10,11 +10,14 @@ picture to 256 colours.
 The output is deterministic: running the script twice gives identical files.
 
 Formats written:
-  * .bmp  - uncompressed, bottom-up: 24-bit for the banner and the logo,
-            256 colours for the board.  Transparent areas of the 24-bit ones
-            are pure magenta (255,0,255), which the program replaces with the
-            colour behind the picture when it loads it; anti-aliased edges
-            are blended against white, the colour of the panel they sit on.
+  * .bmp  - 256 colours, run-length encoded (BI_RLE8), bottom-up, each with
+            a palette of just the colours it uses: the banner and the logo
+            use fewer than 256, so nothing of them is lost, and the board is
+            reduced to 256.  Encoded so, the three take a quarter of the
+            exe's bytes they took as plain rows.  Transparent areas are pure
+            magenta (255,0,255), which the program replaces with the colour
+            behind the picture when it unpacks it; anti-aliased edges are
+            blended against white, the colour of the panel they sit on.
   * .ico  - classic BMP-style entries with a 1-bit AND mask.  Each size comes
             in 32-bit BGRA, which XP and later draw with its alpha channel, and
             in 8 bits (256 colours) and, below 48 pixels, 4 bits (16 colours),
@@ -250,21 +253,66 @@ def flatten(rows, matte=WHITE, key=MAGENTA):
     return out
 
 
+def rle8(indexes):
+    """BI_RLE8 data for rows of palette indexes, the bottom row first: runs of
+    one colour as (count, index), stretches of three or more mixed pixels as
+    they are (0, count, indexes, padded to an even length), each row ended by
+    (0, 0) and the picture by (0, 1)."""
+    out = bytearray()
+    for row in indexes:
+        i, n = 0, len(row)
+        while i < n:
+            j = i
+            while j < n and j - i < 255 and row[j] == row[i]:
+                j += 1
+            if j - i >= 2:
+                out += bytes((j - i, row[i]))
+                i = j
+                continue
+            k = i           # mixed pixels up to the next run of three
+            while k < n and k - i < 255 and not (k + 2 < n and row[k] == row[k + 1] == row[k + 2]):
+                k += 1
+            if k - i < 3:   # too short to be stored as they are
+                out += b"".join(bytes((1, v)) for v in row[i:k])
+            else:
+                out += bytes((0, k - i)) + bytes(row[i:k]) + bytes((k - i) % 2)
+            i = k
+        out += bytes((0, 0))
+    return out + bytes((0, 1))
+
+
 def write_bmp(name, rows):
-    h, w = len(rows), len(rows[0])
-    stride = (w * 3 + 3) & ~3
-    data = bytearray()
-    for row in reversed(rows):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        data += line + bytes(stride - len(line))
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data),
-                       2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0,
-                       14 + len(info))
+    """RGB rows, top first, as a BI_RLE8 bitmap; at most 256 colours."""
+    palette = sorted(set(c for row in rows for c in row))
+    assert len(palette) <= 256, name
+    index = {c: k for k, c in enumerate(palette)}
+    write_rle8(name, palette, [[index[c] for c in row] for row in rows])
+
+
+def write_rle8(name, palette, indexes):
+    h, w = len(indexes), len(indexes[0])
+    data = rle8(list(reversed(indexes)))
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 1, len(data),  # 1: BI_RLE8
+                       2835, 2835, len(palette), 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(colours) + len(data), 0, 0,
+                       14 + len(info) + len(colours))
     with open(os.path.join(RES, name), "wb") as f:
-        f.write(head + info + data)
+        f.write(head + info + colours + data)
+
+
+def read_bmp8(path):
+    """Palette and index rows, top first, of an uncompressed 256-colour BMP."""
+    with open(path, "rb") as f:
+        d = f.read()
+    offset = struct.unpack("<I", d[10:14])[0]
+    size, w, h, _, bits, compression, _, _, _, used, _ = struct.unpack("<IiiHHIIiiII", d[14:54])
+    assert bits == 8 and compression == 0 and h > 0, path
+    used = used or 256
+    palette = [(d[p + 2], d[p + 1], d[p]) for p in range(14 + size, 14 + size + 4 * used, 4)]
+    stride = (w + 3) & ~3
+    rows = [list(d[offset + y * stride:offset + y * stride + w]) for y in range(h)]
+    return palette, list(reversed(rows))
 
 
 def ico_entry_data(rows):
@@ -689,13 +737,26 @@ def make_board():
             grain = noise(x, y) * 6 - 3
             o.append(tuple(to8(255 - (255 - v) * f * (1 + grain / 40)) for v in c))
         out.append(o)
-    write_bmp("board.bmp", out)
-    # The largest picture by far: 256 colours hold its pale tones and keep a third of the size,
-    # which matters in an exe meant to stay under 300 KB.
+    # The largest picture by far: 256 colours hold its pale tones, and its white edges and
+    # flat areas run-length encode well, which matters in an exe meant to stay under 200 KB.
     path = os.path.join(RES, "board.bmp")
+    write_rgb_bmp(path, out)
     subprocess.run(["convert", path, "-dither", "None", "-colors", "256", "-compress", "None",
                     "BMP3:" + path],
                    check=True)
+    write_rle8("board.bmp", *read_bmp8(path))
+
+
+def write_rgb_bmp(path, rows):
+    """RGB rows, top first, as an uncompressed 24-bit BMP, for ImageMagick to reduce."""
+    h, w = len(rows), len(rows[0])
+    stride = (w * 3 + 3) & ~3
+    data = b"".join(b"".join(bytes((b, g, r)) for r, g, b in row) + bytes(stride - 3 * w)
+                    for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
+    with open(path, "wb") as f:
+        f.write(head + info + data)
 
 
 def make_stopwatch_question():

@@ -65,6 +65,55 @@ namespace std {
 }  // namespace std
 #endif
 
+#if defined(__MINGW32__) && defined(__i386__) && !defined(__EXCEPTIONS)
+// The 32-bit release exe is built without exceptions, and nothing it links throws one (every
+// throw of the library's ends the process above). Two parts of the library would still bring in
+// the whole unwinder, about 40 KB of the exe: the allocator, whose failure throws, and the
+// string functions, compiled with handlers that clean up while an exception passes. The
+// allocator here ends the process where the library's would have thrown to nobody, and the
+// handlers' entry points end it too: with no throw anywhere, no unwinding ever reaches them.
+#include <new>
+
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size ? size : 1))
+    return block;
+  std::abort();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+
+extern "C" {
+[[noreturn]] void* __cxa_begin_catch(void*) {
+  std::abort();
+}
+[[noreturn]] void __cxa_end_catch() {
+  std::abort();
+}
+[[noreturn]] void __cxa_rethrow() {
+  std::abort();
+}
+[[noreturn]] void _Unwind_Resume(void*) {
+  std::abort();
+}
+[[noreturn]] int __gxx_personality_v0(int, int, unsigned long long, void*, void*) {
+  std::abort();
+}
+}
+#endif
+
 #if defined(__MINGW32__) && defined(__i386__)
 // The C++ runtime's lock asks kernel32 for CreateSemaphoreW, which Windows 95, 98 and ME export
 // only as a stub that fails. Its import slot is filled here from CreateSemaphoreA instead, so the

@@ -38,16 +38,51 @@ class Held {
   Object* object_ = nullptr;
 };
 
+// ole32 and the DLLs it brings are loaded only when a shortcut is read or made, as comdlg32 is
+// only for a file dialog: no start-up, headless or with the window, needs them.
+struct Com {
+  HRESULT(WINAPI* initialize)(LPVOID) = nullptr;
+  void(WINAPI* uninitialize)() = nullptr;
+  HRESULT(WINAPI* createInstance)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*) = nullptr;
+};
+
+template <typename Function>
+void lookUp(HMODULE library, const char* name, Function& function) {
+  function =
+      reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+const Com& com() {
+  static const Com functions = [] {
+    Com found;
+    if (HMODULE library = LoadLibraryA("ole32.dll")) {
+      lookUp(library, "CoInitialize", found.initialize);
+      lookUp(library, "CoUninitialize", found.uninitialize);
+      lookUp(library, "CoCreateInstance", found.createInstance);
+    }
+    return found;
+  }();
+  return functions;
+}
+
+bool createShellLink(Held<IShellLinkA>& shortcut) {
+  return SUCCEEDED(com().createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IShellLinkA, shortcut.out()));
+}
+
 }  // namespace
 
 Win32ShellLinks::~Win32ShellLinks() {
   if (comStarted_)
-    CoUninitialize();
+    com().uninitialize();
 }
 
 bool Win32ShellLinks::startCom() {
-  if (!comStarted_)
-    comStarted_ = SUCCEEDED(CoInitialize(nullptr));
+  if (!comStarted_) {
+    const Com& functions = com();
+    comStarted_ = functions.initialize && functions.uninitialize && functions.createInstance &&
+                  SUCCEEDED(functions.initialize(nullptr));
+  }
   return comStarted_;
 }
 
@@ -71,8 +106,7 @@ bool Win32ShellLinks::read(const std::string& path, ShellLink& link) {
     return false;
   Held<IShellLinkA> shortcut;
   Held<IPersistFile> file;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              shortcut.out())) ||
+  if (!createShellLink(shortcut) ||
       FAILED(shortcut->QueryInterface(IID_IPersistFile, file.out())) ||
       FAILED(file->Load(WidePath(path).wide, STGM_READ))) {
     return false;
@@ -93,9 +127,7 @@ bool Win32ShellLinks::read(const std::string& path, ShellLink& link) {
 bool Win32ShellLinks::write(const std::string& path, const ShellLink& link, std::string& why) {
   Held<IShellLinkA> shortcut;
   Held<IPersistFile> file;
-  if (!startCom() ||
-      FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              shortcut.out())) ||
+  if (!startCom() || !createShellLink(shortcut) ||
       FAILED(shortcut->QueryInterface(IID_IPersistFile, file.out()))) {
     why = "the system's shortcut object is not available";
     return false;

@@ -1,5 +1,6 @@
 // Shortcut files through the shell's own link object (IShellLinkA with IPersistFile), which every
-// Windows from 95 has. COM is started on the window's thread the first time a shortcut is used.
+// Windows from 95 has. ole32 is loaded, and COM started on the window's thread, the first time a
+// shortcut is used.
 #pragma once
 
 #include "host/ShellLinks.h"

@@ -1,5 +1,12 @@
 #include "window/Artwork_win.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "pictures/Rle8.h"
+
 namespace morvane {
 
 Artwork::~Artwork() {
@@ -86,25 +93,60 @@ HBITMAP Artwork::bitmap(const char* name, COLORREF background) {
   auto found = bitmaps_.find(name);
   if (found != bitmaps_.end())
     return found->second;
-  HBITMAP loaded =
-      static_cast<HBITMAP>(LoadImageA(instance_, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  DIBSECTION dib = {};
-  if (loaded && GetObjectA(loaded, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBitsPixel == 24) {
+  HBITMAP unpacked = unpackBitmap(name, background);
+  bitmaps_[name] = unpacked;
+  return unpacked;
+}
+
+HBITMAP Artwork::unpackBitmap(const char* name, COLORREF background) const {
+  // The pictures are stored run-length encoded, 256 colours at most (tools/make_artwork.py), and
+  // unpacked here into plain 24-bit rows: a DIB section cannot hold encoded ones, and plain rows
+  // stretch the same on every Windows.
+  HRSRC found = FindResourceA(instance_, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+  HGLOBAL loaded = found ? LoadResource(instance_, found) : nullptr;
+  const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+  const DWORD size = bytes ? SizeofResource(instance_, found) : 0;
+  BITMAPINFOHEADER head = {};
+  if (size < sizeof head)
+    return nullptr;
+  std::memcpy(&head, bytes, sizeof head);
+  const DWORD colours = head.biClrUsed ? head.biClrUsed : 256;
+  if (head.biCompression != BI_RLE8 || head.biBitCount != 8 || colours > 256 ||
+      head.biSize < sizeof head || head.biSize + colours * sizeof(RGBQUAD) > size)
+    return nullptr;
+  const DWORD pixelsAt = head.biSize + colours * sizeof(RGBQUAD);
+  std::vector<std::uint8_t> indexes;
+  if (!unpackRle8(std::string_view(bytes + pixelsAt, size - pixelsAt), head.biWidth, head.biHeight,
+                  indexes))
+    return nullptr;
+  RGBQUAD palette[256] = {};
+  std::memcpy(palette, bytes + head.biSize, colours * sizeof(RGBQUAD));
+  for (RGBQUAD& colour : palette) {
     // Magenta marks where the picture shows what lies behind it.
-    auto* bits = static_cast<BYTE*>(dib.dsBm.bmBits);
-    for (int y = 0; y < dib.dsBm.bmHeight; ++y) {
-      BYTE* pixel = bits + y * dib.dsBm.bmWidthBytes;
-      for (int x = 0; x < dib.dsBm.bmWidth; ++x, pixel += 3) {
-        if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) {
-          pixel[0] = GetBValue(background);
-          pixel[1] = GetGValue(background);
-          pixel[2] = GetRValue(background);
-        }
-      }
+    if (colour.rgbRed == 255 && colour.rgbGreen == 0 && colour.rgbBlue == 255) {
+      colour.rgbRed = GetRValue(background);
+      colour.rgbGreen = GetGValue(background);
+      colour.rgbBlue = GetBValue(background);
     }
   }
-  bitmaps_[name] = loaded;
-  return loaded;
+  BITMAPINFO info = {};
+  info.bmiHeader = {
+      sizeof info.bmiHeader, head.biWidth, head.biHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!made || !bits)
+    return made;
+  const int stride = (head.biWidth * 3 + 3) & ~3;
+  for (int y = 0; y < head.biHeight; ++y) {
+    BYTE* pixel = static_cast<BYTE*>(bits) + y * stride;
+    for (int x = 0; x < head.biWidth; ++x, pixel += 3) {
+      const RGBQUAD& colour = palette[indexes[static_cast<std::size_t>(y) * head.biWidth + x]];
+      pixel[0] = colour.rgbBlue;
+      pixel[1] = colour.rgbGreen;
+      pixel[2] = colour.rgbRed;
+    }
+  }
+  return made;
 }
 
 HICON Artwork::icon(const char* name) {

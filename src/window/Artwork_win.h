@@ -27,6 +27,7 @@ class Artwork {
 
  private:
   HBITMAP bitmap(const char* name, COLORREF background);
+  HBITMAP unpackBitmap(const char* name, COLORREF background) const;
   HICON icon(const char* name);
   // The halftone palette on a screen of 256 colours or fewer (RC_PALETTE), made once; null on
   // any other.

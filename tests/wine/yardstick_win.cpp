@@ -6,7 +6,6 @@
 #include <windows.h>
 // windows.h first: the others rely on it.
 #include <commctrl.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 namespace {
@@ -19,7 +18,6 @@ const void* const kImports[] = {
     reinterpret_cast<const void*>(&InitCommonControls),  // comctl32
     reinterpret_cast<const void*>(&DragAcceptFiles),     // shell32
     reinterpret_cast<const void*>(&RegCloseKey),         // advapi32
-    reinterpret_cast<const void*>(&CoUninitialize),      // ole32
 };
 
 }  // namespace
