@@ -500,7 +500,10 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
                                 nullptr, nullptr, &code, &endedAt);
     Sleep(300);  // anything sent to the other program's box has reached it by now
     const std::vector<std::string> foreignLines = linesOf("foreign.exe");
+    // Gone before the next case starts its own: a second one starting while this one still
+    // ends came up without its window once on a busy machine.
     TerminateProcess(foreign, 99);
+    WaitForSingleObject(foreign, 10000);
     CloseHandle(foreign);
     ASSERT_TRUE(ended) << "morvane.exe did not end by itself";
     EXPECT_EQ(code, c.code);

@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "driver_settings/RegistryPatch.h"
@@ -324,6 +325,7 @@ HANDLE startListeningBox(const std::string& exe, const std::string& log) {
   std::string line = "\"" + exe + "\" listen 30000";
   if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
+    std::fprintf(stderr, "could not start %s: error %lu\n", exe.c_str(), GetLastError());
     return nullptr;
   }
   CloseHandle(process.hThread);
