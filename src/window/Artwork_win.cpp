@@ -60,10 +60,30 @@ bool Artwork::realizePalette(HWND window, bool background) {
   return changed != 0 && changed != GDI_ERROR;
 }
 
+namespace {
+
+HFONT makeFont(const char* face, int height, int weight) {
+  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, face);
+}
+
+// Whether the font the system gave has at least nine tenths of the character height asked for:
+// a bitmap face that has no size that large gives its largest, far smaller.
+bool hasHeight(HFONT font, int height) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICA metrics = {};
+  const bool measured = GetTextMetricsA(screen, &metrics) != 0;
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return measured && (metrics.tmHeight - metrics.tmInternalLeading) * 10 >= height * 9;
+}
+
+}  // namespace
+
 void Artwork::createFonts(int dpi) {
   // Heights in hundredths of a point: 8 for the dialog font, 8.25 and 6.75 for Tahoma.
-  // The layout was drawn for the bitmap font "MS Sans Serif" at 8 points; a scalable face in
-  // its place, Tahoma say, is wider and cuts the ends off the tightest labels.
   struct FontEntry {
     FontKind kind;
     const char* face;
@@ -74,11 +94,22 @@ void Artwork::createFonts(int dpi) {
                                {FontKind::tahoma, "Tahoma", 825, FW_NORMAL},
                                {FontKind::tahomaBold, "Tahoma", 825, FW_BOLD},
                                {FontKind::tahomaSmall, "Tahoma", 675, FW_NORMAL}};
+  // The layout was drawn for the bitmap font "MS Sans Serif", which has sizes up to about
+  // 144 DPI only; past them the dialog font takes the scalable face the system has, so that
+  // it keeps growing with the DPI (and the vertical words keep one letter a line).
+  const char* const scalableFaces[] = {"Microsoft Sans Serif", "Tahoma"};
   for (const FontEntry& entry : entries) {
-    fonts_[static_cast<int>(entry.kind)] =
-        CreateFontA(-MulDiv(entry.hundredths, dpi, 7200), 0, 0, 0, entry.weight, FALSE, FALSE,
-                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, entry.face);
+    const int height = MulDiv(entry.hundredths, dpi, 7200);
+    HFONT font = makeFont(entry.face, -height, entry.weight);
+    if (entry.kind == FontKind::dialog) {
+      for (const char* face : scalableFaces) {
+        if (font && hasHeight(font, height))
+          break;
+        DeleteObject(font);
+        font = makeFont(face, -height, entry.weight);
+      }
+    }
+    fonts_[static_cast<int>(entry.kind)] = font;
   }
 }
 
