@@ -82,6 +82,11 @@ bool hasHeight(HFONT font, int height) {
 
 }  // namespace
 
+const char*& tahomaFace() {
+  static const char* face = "Tahoma";
+  return face;
+}
+
 void Artwork::createFonts(int dpi) {
   // Heights in hundredths of a point: 8 for the dialog font, 8.25 and 6.75 for Tahoma.
   struct FontEntry {
@@ -91,13 +96,13 @@ void Artwork::createFonts(int dpi) {
     int weight;
   };
   const FontEntry entries[] = {{FontKind::dialog, "MS Sans Serif", 800, FW_NORMAL},
-                               {FontKind::tahoma, "Tahoma", 825, FW_NORMAL},
-                               {FontKind::tahomaBold, "Tahoma", 825, FW_BOLD},
-                               {FontKind::tahomaSmall, "Tahoma", 675, FW_NORMAL}};
+                               {FontKind::tahoma, tahomaFace(), 825, FW_NORMAL},
+                               {FontKind::tahomaBold, tahomaFace(), 825, FW_BOLD},
+                               {FontKind::tahomaSmall, tahomaFace(), 675, FW_NORMAL}};
   // The layout was drawn for the bitmap font "MS Sans Serif", which has sizes up to about
   // 144 DPI only; past them the dialog font takes the scalable face the system has, so that
   // it keeps growing with the DPI (and the vertical words keep one letter a line).
-  const char* const scalableFaces[] = {"Microsoft Sans Serif", "Tahoma"};
+  const char* const scalableFaces[] = {"Microsoft Sans Serif", tahomaFace()};
   for (const FontEntry& entry : entries) {
     const int height = MulDiv(entry.hundredths, dpi, 7200);
     HFONT font = makeFont(entry.face, -height, entry.weight);
@@ -182,7 +187,7 @@ void Artwork::drawOnPalette(HDC dc, const char* name, const RECT& area, COLORREF
   }
 }
 
-void drawLines(HDC dc, Container container, int dpi) {
+void drawLines(HDC dc, Container container, int dpi, const std::vector<int>& shifts) {
   for (int i = 0; i < kLineCount; ++i) {
     const LineEntry& line = kLines[i];
     if (line.container != container)
@@ -190,8 +195,10 @@ void drawLines(HDC dc, Container container, int dpi) {
     const COLORREF colour = line.color == kWindowText ? GetSysColor(COLOR_WINDOWTEXT) : line.color;
     HPEN pen = CreatePen(PS_SOLID, MulDiv(line.width, dpi, 96), colour);
     HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, MulDiv(line.x1, dpi, kTwipsPerInch), MulDiv(line.y1, dpi, kTwipsPerInch), nullptr);
-    LineTo(dc, MulDiv(line.x2, dpi, kTwipsPerInch), MulDiv(line.y2, dpi, kTwipsPerInch));
+    const int shift = shifts[static_cast<std::size_t>(i)];
+    MoveToEx(dc, MulDiv(line.x1, dpi, kTwipsPerInch), MulDiv(line.y1, dpi, kTwipsPerInch) + shift,
+             nullptr);
+    LineTo(dc, MulDiv(line.x2, dpi, kTwipsPerInch), MulDiv(line.y2, dpi, kTwipsPerInch) + shift);
     SelectObject(dc, old);
     DeleteObject(pen);
   }
