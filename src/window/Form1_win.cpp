@@ -234,15 +234,22 @@ UINT textFlags(DWORD style) {
 }  // namespace
 
 void Form1::fitToTexts() {
-  HDC screen = GetDC(nullptr);
-  layout_ = fitLayout(dpi_, [&](const ControlEntry& label, int width, DWORD style) {
-    HGDIOBJ old = SelectObject(screen, artwork_.font(label.font));
-    RECT room = {0, 0, width, 0};
-    DrawTextA(screen, label.text, -1, &room, DT_CALCRECT | textFlags(style));
-    SelectObject(screen, old);
-    return SIZE{room.right, room.bottom};
-  });
-  ReleaseDC(nullptr, screen);
+  struct Measuring {
+    HDC dc;
+    const Artwork& artwork;
+  } measuring = {GetDC(nullptr), artwork_};
+  layout_ = fitLayout(
+      dpi_,
+      [](const ControlEntry& label, int width, DWORD style, void* context) {
+        const Measuring& on = *static_cast<Measuring*>(context);
+        HGDIOBJ old = SelectObject(on.dc, on.artwork.font(label.font));
+        RECT room = {0, 0, width, 0};
+        DrawTextA(on.dc, label.text, -1, &room, DT_CALCRECT | textFlags(style));
+        SelectObject(on.dc, old);
+        return SIZE{room.right, room.bottom};
+      },
+      &measuring);
+  ReleaseDC(nullptr, measuring.dc);
 }
 
 HWND Form1::parentOf(Container container) const {

@@ -15,7 +15,8 @@ bool singleLine(DWORD style) {
 
 class Fitter {
  public:
-  Fitter(int dpi, const MeasureText& measure) : dpi_(dpi), measure_(measure) {
+  Fitter(int dpi, MeasureText measure, void* context)
+      : dpi_(dpi), measure_(measure), context_(context) {
     out_.places.resize(kControlCount);
     out_.styles.resize(kControlCount);
     out_.lineShifts.assign(kLineCount, 0);
@@ -87,7 +88,7 @@ class Fitter {
     const ControlEntry& label = kControls[row];
     RECT& r = out_.places[row];
     DWORD& style = out_.styles[row];
-    SIZE need = measure_(label, r.right - r.left, style);
+    SIZE need = measure_(label, r.right - r.left, style, context_);
     const int extra = need.cx - (r.right - r.left);
     if (extra > 0) {
       const int right = std::max(0, rightLimit(row) - static_cast<int>(r.right));
@@ -100,7 +101,7 @@ class Fitter {
         r.right += toRight;
         r.left -= std::min(extra - toRight, left);
       }
-      need = measure_(label, r.right - r.left, style);
+      need = measure_(label, r.right - r.left, style, context_);
     }
     const int taller = need.cy - (r.bottom - r.top);
     if (taller > 0)
@@ -181,15 +182,16 @@ class Fitter {
   }
 
   int dpi_;
-  const MeasureText& measure_;
+  MeasureText measure_;
+  void* context_;
   FittedLayout out_;
   int margins_[kContainerCount] = {};
 };
 
 }  // namespace
 
-FittedLayout fitLayout(int dpi, const MeasureText& measure) {
-  return Fitter(dpi, measure).run();
+FittedLayout fitLayout(int dpi, MeasureText measure, void* context) {
+  return Fitter(dpi, measure, context).run();
 }
 
 }  // namespace morvane

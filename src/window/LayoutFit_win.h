@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <vector>
 
 #include "window/Layout_win.h"
@@ -25,9 +24,9 @@ struct FittedLayout {
 };
 
 // The room a label's text needs, in pixels, when it is laid out `width` pixels wide in `style`:
-// wider than `width` only where a word is.
-using MeasureText = std::function<SIZE(const ControlEntry& label, int width, DWORD style)>;
+// wider than `width` only where a word is. `context` is fitLayout's.
+using MeasureText = SIZE (*)(const ControlEntry& label, int width, DWORD style, void* context);
 
-FittedLayout fitLayout(int dpi, const MeasureText& measure);
+FittedLayout fitLayout(int dpi, MeasureText measure, void* context);
 
 }  // namespace morvane
