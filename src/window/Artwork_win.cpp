@@ -68,16 +68,20 @@ HFONT makeFont(const char* face, int height, int weight) {
                      DEFAULT_PITCH | FF_SWISS, face);
 }
 
-// Whether the font the system gave has at least nine tenths of the character height asked for:
-// a bitmap face that has no size that large gives its largest, far smaller.
-bool hasHeight(HFONT font, int height) {
+// Whether the system gave the face asked for, with at least nine tenths of the character height
+// asked for: a bitmap face that has no size that large gives its largest, far smaller, and a
+// face the system lacks comes out as another one.
+bool givesFace(HFONT font, const char* face, int height) {
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, font);
   TEXTMETRICA metrics = {};
-  const bool measured = GetTextMetricsA(screen, &metrics) != 0;
+  char given[LF_FACESIZE] = {};
+  const bool measured =
+      GetTextMetricsA(screen, &metrics) != 0 && GetTextFaceA(screen, sizeof given, given) > 0;
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  return measured && (metrics.tmHeight - metrics.tmInternalLeading) * 10 >= height * 9;
+  return measured && lstrcmpiA(given, face) == 0 &&
+         (metrics.tmHeight - metrics.tmInternalLeading) * 10 >= height * 9;
 }
 
 }  // namespace
@@ -105,13 +109,15 @@ void Artwork::createFonts(int dpi) {
   const char* const scalableFaces[] = {"Microsoft Sans Serif", tahomaFace()};
   for (const FontEntry& entry : entries) {
     const int height = MulDiv(entry.hundredths, dpi, 7200);
-    HFONT font = makeFont(entry.face, -height, entry.weight);
+    const char* asked = entry.face;
+    HFONT font = makeFont(asked, -height, entry.weight);
     if (entry.kind == FontKind::dialog) {
+      // The last face is taken as the system gives it.
       for (const char* face : scalableFaces) {
-        if (font && hasHeight(font, height))
+        if (font && givesFace(font, asked, height))
           break;
         DeleteObject(font);
-        font = makeFont(face, -height, entry.weight);
+        font = makeFont(asked = face, -height, entry.weight);
       }
     }
     fonts_[static_cast<int>(entry.kind)] = font;
