@@ -176,7 +176,7 @@ Measured measureLabels(const Form1& form) {
   GetClientRect(form.window(), &client);
   std::ostringstream figures;
   figures << dpi << " DPI, Tahoma shown as " << face << " (" << tahoma.tmAveCharWidth
-          << " px a character), the dialog font " << em
+          << " px a character), the dialog font " << dialogFace << " at " << em
           << " px: the most any label grew: " << grewMost << " px (" << grewMostName
           << "); the window: " << client.right - px(kFormWidth) << " px wider, "
           << client.bottom - px(kFormHeight) << " px taller";
@@ -258,7 +258,8 @@ TEST_P(EveryDpi, EveryLabelHoldsItsText) {
                      sizeof dpi);
   char exe[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, exe, sizeof exe);
-  const std::string report = morvane_test::binDir() + "fit-report-" + std::to_string(dpi) + ".txt";
+  // On the prefix's own drive C:, not beside the exes, which prefixes running side by side share.
+  const std::string report = "C:\\fit report " + std::to_string(dpi) + ".txt";
   DeleteFileA(report.c_str());
   SetEnvironmentVariableA("MORVANE_FIT_DPI", std::to_string(dpi).c_str());
   SetEnvironmentVariableA("MORVANE_FIT_REPORT", report.c_str());
