@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Renders each of the three tabs to docs/tab-<n>-<name>-<dpi>dpi.png under Xvfb at 96 DPI, and
-# the three again at 144 DPI: the 32-bit exe users get, in its pure 32-bit prefix with Wine
-# reporting itself as Windows 98 (as scripts/run.sh runs it), each inside a Wine virtual desktop
-# so that Wine draws caption and frame. Where the virtual desktop does not come up (under
-# emulation it has crashed), the window is taken from the bare X display instead, without the
-# caption. On a machine that cannot run 32-bit programs, the 64-bit exe is shown.
+# Renders each of the three tabs to docs/tab-<n>-<name>-<dpi>dpi.png under Xvfb at 96 DPI, the
+# three again at 144 DPI, and the first at 192 DPI: the 32-bit exe users get, in its pure 32-bit
+# prefix with Wine reporting itself as Windows 98 (as scripts/run.sh runs it), each inside a Wine
+# virtual desktop so that Wine draws caption and frame. Where the virtual desktop does not come up
+# (under emulation it has crashed), the window is taken from the bare X display instead, without
+# the caption. On a machine that cannot run 32-bit programs, the 64-bit exe is shown.
 #   scripts/screenshots.sh
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -27,15 +27,16 @@ trap 'timeout 60 "$WINE" reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels 
 bin="$WIN_BUILD/bin"
 names=(welcome settings correction)
 shoot() {  # shoot <dpi> <tab>
-  local dpi=$1 tab=$2
+  local dpi=$1 tab=$2 size=640x600
+  ((dpi <= 144)) || size=860x820  # the window, caption and all, with a little room around it
   local out="$ROOT/docs/tab-$((tab + 1))-${names[$tab]}-${dpi}dpi.png"
   timeout 60 "$WINE" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1
-  timeout 60 "$WINE" explorer /desktop=shot,640x600 "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 >/dev/null 2>&1 &
+  timeout 60 "$WINE" explorer "/desktop=shot,$size" "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 >/dev/null 2>&1 &
   local pid=$!
   sleep 4
   if xwininfo -root -tree | grep -q '"shot - Wine desktop"'; then
-    import -window root -crop 640x600+0+0 +repage "$out"
+    import -window root -crop "$size+0+0" +repage "$out"
     wait "$pid" || true
   else
     wait "$pid" || true
@@ -53,3 +54,4 @@ shoot() {  # shoot <dpi> <tab>
 mkdir -p "$ROOT/docs"
 for tab in 0 1 2; do shoot 96 "$tab"; done
 for tab in 0 1 2; do shoot 144 "$tab"; done
+shoot 192 0

@@ -723,14 +723,16 @@ def make_board():
     for dy in (-13, 12):
         cv.circle(vx - 4, vy + dy, 1.3, (110, 114, 124))
 
-    # fade: lift towards white, soften the colour, melt the edges away
+    # fade: lift towards white, soften the colour, melt the edges away. The welcome text
+    # (dark grey, 64/64/64) stands on it: at 0.30 of its own depth the darkest chip keeps
+    # a contrast of 5:1 with that text, above the 4.5:1 small text needs.
     out = []
     for y, row in enumerate(cv.pixels()):
         o = []
         for x, (r, g, b, a) in enumerate(row):
             grey = (r + g + b) / 3
             c = [grey + (v - grey) * 0.75 for v in (r, g, b)]
-            c = [255 - (255 - v) * 0.40 for v in c]
+            c = [255 - (255 - v) * 0.30 for v in c]
             d = min(x + 0.5, y + 0.5, W - x - 0.5, H - y - 0.5)
             f = min(1.0, d / 12.0)
             f = f * f * (3 - 2 * f)

@@ -67,10 +67,39 @@ bool Artwork::realizePalette(HWND window, bool background) {
   return changed != 0 && changed != GDI_ERROR;
 }
 
+namespace {
+
+HFONT makeFont(const char* face, int height, int weight) {
+  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, face);
+}
+
+// Whether the system gave the face asked for, with at least nine tenths of the character height
+// asked for: a bitmap face that has no size that large gives its largest, far smaller, and a
+// face the system lacks comes out as another one.
+bool givesFace(HFONT font, const char* face, int height) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICA metrics = {};
+  char given[LF_FACESIZE] = {};
+  const bool measured =
+      GetTextMetricsA(screen, &metrics) != 0 && GetTextFaceA(screen, sizeof given, given) > 0;
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return measured && lstrcmpiA(given, face) == 0 &&
+         (metrics.tmHeight - metrics.tmInternalLeading) * 10 >= height * 9;
+}
+
+}  // namespace
+
+const char*& tahomaFace() {
+  static const char* face = "Tahoma";
+  return face;
+}
+
 void Artwork::createFonts(int dpi) {
   // Heights in hundredths of a point: 8 for the dialog font, 8.25 and 6.75 for Tahoma.
-  // The layout was drawn for the bitmap font "MS Sans Serif" at 8 points; a scalable face in
-  // its place, Tahoma say, is wider and cuts the ends off the tightest labels.
   struct FontEntry {
     FontKind kind;
     const char* face;
@@ -78,14 +107,27 @@ void Artwork::createFonts(int dpi) {
     int weight;
   };
   const FontEntry entries[] = {{FontKind::dialog, "MS Sans Serif", 800, FW_NORMAL},
-                               {FontKind::tahoma, "Tahoma", 825, FW_NORMAL},
-                               {FontKind::tahomaBold, "Tahoma", 825, FW_BOLD},
-                               {FontKind::tahomaSmall, "Tahoma", 675, FW_NORMAL}};
+                               {FontKind::tahoma, tahomaFace(), 825, FW_NORMAL},
+                               {FontKind::tahomaBold, tahomaFace(), 825, FW_BOLD},
+                               {FontKind::tahomaSmall, tahomaFace(), 675, FW_NORMAL}};
+  // The layout was drawn for the bitmap font "MS Sans Serif", which has sizes up to about
+  // 144 DPI only; past them the dialog font takes the scalable face the system has, so that
+  // it keeps growing with the DPI (and the vertical words keep one letter a line).
+  const char* const scalableFaces[] = {"Microsoft Sans Serif", tahomaFace()};
   for (const FontEntry& entry : entries) {
-    fonts_[static_cast<int>(entry.kind)] =
-        CreateFontA(-MulDiv(entry.hundredths, dpi, 7200), 0, 0, 0, entry.weight, FALSE, FALSE,
-                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, entry.face);
+    const int height = MulDiv(entry.hundredths, dpi, 7200);
+    const char* asked = entry.face;
+    HFONT font = makeFont(asked, -height, entry.weight);
+    if (entry.kind == FontKind::dialog) {
+      // The last face is taken as the system gives it.
+      for (const char* face : scalableFaces) {
+        if (font && givesFace(font, asked, height))
+          break;
+        DeleteObject(font);
+        font = makeFont(asked = face, -height, entry.weight);
+      }
+    }
+    fonts_[static_cast<int>(entry.kind)] = font;
   }
 }
 
@@ -193,7 +235,7 @@ void Artwork::drawOnPalette(HDC dc, const char* name, const RECT& area, COLORREF
   }
 }
 
-void drawLines(HDC dc, Container container, int dpi) {
+void drawLines(HDC dc, Container container, int dpi, const std::vector<int>& shifts) {
   for (int i = 0; i < kLineCount; ++i) {
     const LineEntry& line = kLines[i];
     if (line.container != container)
@@ -201,8 +243,10 @@ void drawLines(HDC dc, Container container, int dpi) {
     const COLORREF colour = line.color == kWindowText ? GetSysColor(COLOR_WINDOWTEXT) : line.color;
     HPEN pen = CreatePen(PS_SOLID, MulDiv(line.width, dpi, 96), colour);
     HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, MulDiv(line.x1, dpi, kTwipsPerInch), MulDiv(line.y1, dpi, kTwipsPerInch), nullptr);
-    LineTo(dc, MulDiv(line.x2, dpi, kTwipsPerInch), MulDiv(line.y2, dpi, kTwipsPerInch));
+    const int shift = shifts[static_cast<std::size_t>(i)];
+    MoveToEx(dc, MulDiv(line.x1, dpi, kTwipsPerInch), MulDiv(line.y1, dpi, kTwipsPerInch) + shift,
+             nullptr);
+    LineTo(dc, MulDiv(line.x2, dpi, kTwipsPerInch), MulDiv(line.y2, dpi, kTwipsPerInch) + shift);
     SelectObject(dc, old);
     DeleteObject(pen);
   }

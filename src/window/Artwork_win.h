@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "window/Layout_win.h"
 
@@ -41,7 +42,12 @@ class Artwork {
   HPALETTE palette_ = nullptr;
 };
 
-// Draws a container's lines (Line1 to Line4), scaled for the DPI.
-void drawLines(HDC dc, Container container, int dpi);
+// The face asked for where the layout wants Tahoma. A Windows without Tahoma maps the name to a
+// face it has; a test names a face no system has to see the window as such a Windows shows it.
+const char*& tahomaFace();
+
+// Draws a container's lines (Line1 to Line4), scaled for the DPI and moved down by `shifts`
+// (pixels, by row of kLines) where the labels above them grew.
+void drawLines(HDC dc, Container container, int dpi, const std::vector<int>& shifts);
 
 }  // namespace morvane

@@ -335,7 +335,7 @@ void Form1::onEraseContainer(HWND container, HDC dc) {
                            white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
     }
   }
-  drawLines(dc, which, dpi_);
+  drawLines(dc, which, dpi_, layout_.lineShifts);
 }
 
 void Form1::onDropFiles(HDROP drop) {

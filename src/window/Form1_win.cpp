@@ -100,12 +100,13 @@ bool Form1::create(HINSTANCE instance) {
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   artwork_.createFonts(dpi_);
+  fitToTexts();
 
   // Centred on the work area.
   // A system menu, for the commands that have no button.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT outer = {0, 0, px(kFormWidth), px(kFormHeight)};
+  RECT outer = {0, 0, layout_.form.cx, layout_.form.cy};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
@@ -205,8 +206,9 @@ HWND Form1::createControl(int index) {
   if (entry.kind == Kind::combo)
     height += px(1500);  // room for the (empty) drop-down list
   HWND window = CreateWindowExA(
-      exStyle, kind.className, entry.text, WS_CHILD | WS_VISIBLE | kind.style | entry.style,
-      place.left, place.top, place.right - place.left, height, parentOf(entry.container),
+      exStyle, kind.className, entry.text,
+      WS_CHILD | WS_VISIBLE | kind.style | layout_.styles[index], place.left, place.top,
+      place.right - place.left, height, parentOf(entry.container),
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)), instance_, this);
   if (!window)
     return nullptr;
@@ -216,13 +218,50 @@ HWND Form1::createControl(int index) {
   return window;
 }
 
+namespace {
+
+// How a static control lays out its text, as DrawText flags.
+UINT textFlags(DWORD style) {
+  const UINT flags = DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+  switch (style & 0x1F) {  // SS_TYPEMASK
+    case SS_CENTER:
+      return flags | DT_CENTER | DT_WORDBREAK;
+    case SS_RIGHT:
+      return flags | DT_RIGHT | DT_WORDBREAK;
+    case SS_LEFTNOWORDWRAP:
+      return flags | DT_LEFT;
+    default:
+      return flags | DT_LEFT | DT_WORDBREAK;
+  }
+}
+
+}  // namespace
+
+void Form1::fitToTexts() {
+  struct Measuring {
+    HDC dc;
+    const Artwork& artwork;
+  } measuring = {GetDC(nullptr), artwork_};
+  layout_ = fitLayout(
+      dpi_,
+      [](const ControlEntry& label, int width, DWORD style, void* context) {
+        const Measuring& on = *static_cast<Measuring*>(context);
+        HGDIOBJ old = SelectObject(on.dc, on.artwork.font(label.font));
+        RECT room = {0, 0, width, 0};
+        DrawTextA(on.dc, label.text, -1, &room, DT_CALCRECT | textFlags(style));
+        SelectObject(on.dc, old);
+        return SIZE{room.right, room.bottom};
+      },
+      &measuring);
+  ReleaseDC(nullptr, measuring.dc);
+}
+
 HWND Form1::parentOf(Container container) const {
   return container == Container::form ? window_ : containers_[static_cast<int>(container)];
 }
 
 RECT Form1::placeOf(const ControlEntry& entry) const {
-  RECT place = {px(entry.left), px(entry.top), px(entry.left + entry.width),
-                px(entry.top + entry.height)};
+  RECT place = layout_.places[static_cast<int>(entry.id)];
   if (isPage(entry.container))
     OffsetRect(&place, -pageOffset_.x, -pageOffset_.y);
   return place;

@@ -13,6 +13,7 @@
 #include "host/Host.h"
 #include "host/ShellLinks_win.h"
 #include "window/Artwork_win.h"
+#include "window/LayoutFit_win.h"
 #include "window/Layout_win.h"
 
 namespace morvane {
@@ -48,6 +49,9 @@ class Form1 final : public DriverSettings {
   int selectedTab() const;
   // The setting file the window remembers, for the start-up to set when "/edit" loads one.
   std::string* settingFile() { return &settingFile_; }
+  // Where a control (or a windowless image) stands, in its parent's client pixels: the layout's
+  // place for the DPI, fitted to the texts.
+  RECT placeOf(const ControlEntry& entry) const;
 
   std::int16_t number(Field field) const override;
   std::string text(Field field) const override;
@@ -63,7 +67,8 @@ class Form1 final : public DriverSettings {
   bool createContainerPages();
   HWND createControl(int index);
   HWND parentOf(Container container) const;
-  RECT placeOf(const ControlEntry& entry) const;  // in its parent's client pixels
+  // The layout's places for the DPI, with every label grown to hold its text.
+  void fitToTexts();
   int px(int twips) const { return MulDiv(twips, dpi_, kTwipsPerInch); }
   // The row of one of the form's controls, from its window id; -1 for any other window.
   int indexOf(int id, HWND window) const;
@@ -109,6 +114,7 @@ class Form1 final : public DriverSettings {
   HWND owner_ = nullptr;  // hidden, so that the form stays off the taskbar
   HWND window_ = nullptr;
   std::array<HWND, kContainerCount> containers_{};  // by Container
+  FittedLayout layout_;
   POINT pageOffset_{};  // the tab pages' origin within SSTab1, in pixels
   std::vector<HWND> controls_ = std::vector<HWND>(kControlCount);  // by table index
   int dpi_ = 96;

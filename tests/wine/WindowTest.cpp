@@ -169,6 +169,9 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
   // Every windowed control of the table stands where the table puts it, scaled for the DPI: its
   // size, and its place within its container's client area. A control on a tab page is placed
   // from the tab control's corner, as the layout was drawn, wherever the page itself begins.
+  // Where a label's text needs more room than the table gives it, the label is wider or taller
+  // and what follows it lower, and its containers taller (the texts' own test checks that each
+  // fits); nothing moves up or sideways, and nothing else changes size.
   const int dpi = form_.dpi();
   const auto px = [dpi](int twips) { return MulDiv(twips, dpi, kTwipsPerInch); };
   RECT tab;
@@ -188,11 +191,24 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
     } else {
       ClientToScreen(GetParent(window), &origin);
     }
-    EXPECT_EQ(rect.left - origin.x, px(entry.left));
-    EXPECT_EQ(rect.top - origin.y, px(entry.top));
-    EXPECT_EQ(rect.right - rect.left, px(entry.left + entry.width) - px(entry.left));
-    if (entry.kind != Kind::combo) {  // a combo box's height includes its list
-      EXPECT_EQ(rect.bottom - rect.top, px(entry.top + entry.height) - px(entry.top));
+    OffsetRect(&rect, -origin.x, -origin.y);
+    const RECT drawn = {px(entry.left), px(entry.top), px(entry.left + entry.width),
+                        px(entry.top + entry.height)};
+    EXPECT_GE(rect.top, drawn.top);
+    if (entry.kind == Kind::label) {
+      EXPECT_LE(rect.left, drawn.left);
+      EXPECT_GE(rect.right, drawn.right);
+      EXPECT_GE(rect.bottom - rect.top, drawn.bottom - drawn.top);
+      continue;
+    }
+    EXPECT_EQ(rect.left, drawn.left);
+    EXPECT_EQ(rect.right, drawn.right);
+    const bool holdsOthers =
+        entry.kind == Kind::tab || entry.kind == Kind::panel || entry.kind == Kind::frame;
+    if (holdsOthers) {
+      EXPECT_GE(rect.bottom - rect.top, drawn.bottom - drawn.top);
+    } else if (entry.kind != Kind::combo) {  // a combo box's height includes its list
+      EXPECT_EQ(rect.bottom - rect.top, drawn.bottom - drawn.top);
     }
   }
 
@@ -227,7 +243,7 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
   RECT client;
   GetClientRect(form_.window(), &client);
   EXPECT_EQ(client.right, px(kFormWidth));
-  EXPECT_EQ(client.bottom, px(kFormHeight));
+  EXPECT_GE(client.bottom, px(kFormHeight));
   EXPECT_EQ(form_.selectedTab(), 0);
   EXPECT_TRUE(IsWindowVisible(c(Ctl::Label9)));
   EXPECT_FALSE(IsWindowVisible(c(Ctl::Check1)));
