@@ -315,26 +315,37 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
   RemoveDirectoryA((games + "\\Big Game").c_str());
 }
 
-// The patch is never written while another program holds scrap.reg: said, with the cause, and
-// ended as an Apply that did not happen, even when the registry holds the same values already.
+// The patch is never written while another program holds scrap.reg, or while it is read-only:
+// said, with the cause, and ended as an Apply that did not happen, even when the registry holds
+// the same values already.
 TEST_F(StartedPrograms, PatchThatCannotBeWrittenIsSaidEvenWhenTheValuesAreThere) {
-  run(settingFile(3, ""));
-  ASSERT_EQ(exitCode_, 0u);
-  ASSERT_EQ(driverValues(), appliedValues(3));
   const std::string patch = windowsDirectory() + "\\scrap.reg";
-  HANDLE held =
-      CreateFileA(patch.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  messages_.clear();
-  run(settingFile(3, ""));
-  CloseHandle(held);
-  EXPECT_EQ(exitCode_, 3u);
-  ASSERT_EQ(messages_.size(), 1u);
-  const std::string head =
-      "The settings were not applied, because the registry patch could not be written:\n\n" +
-      patch + "\n\n";
-  EXPECT_EQ(messages_[0].substr(0, head.size()), head);
-  EXPECT_GT(messages_[0].size(), head.size()) << "no reason given";
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "held open by another program");
+    run(settingFile(3, ""));
+    ASSERT_EQ(exitCode_, 0u);
+    ASSERT_EQ(driverValues(), appliedValues(3));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (readOnly) {
+      ASSERT_TRUE(SetFileAttributesA(patch.c_str(), FILE_ATTRIBUTE_READONLY));
+    } else {
+      held = CreateFileA(patch.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0,
+                         nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    messages_.clear();
+    run(settingFile(3, ""));
+    if (held != INVALID_HANDLE_VALUE)
+      CloseHandle(held);
+    SetFileAttributesA(patch.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(exitCode_, 3u);
+    ASSERT_EQ(messages_.size(), 1u);
+    const std::string head =
+        "The settings were not applied, because the registry patch could not be written:\n\n" +
+        patch + "\n\n";
+    EXPECT_EQ(messages_[0].substr(0, head.size()), head);
+    EXPECT_GT(messages_[0].size(), head.size()) << "no reason given";
+  }
 }
 
 // An editor let go at the bound with its question still open may still import once it is
