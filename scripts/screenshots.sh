@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders each of the three tabs to docs/tab-<n>-<name>-<dpi>dpi.png under Xvfb at 96 DPI, the
-# three again at 144 DPI, and the first at 192 DPI: the 32-bit exe users get, in its pure 32-bit
+# three again at 144 DPI, the first at 192 DPI, and the Settings tab with the system menu open
+# (docs/system-menu.png): the 32-bit exe users get, in its pure 32-bit
 # prefix with Wine reporting itself as Windows 98 (as scripts/run.sh runs it), each inside a Wine
 # virtual desktop so that Wine draws caption and frame. Where the virtual desktop does not come up
 # (under emulation it has crashed), the window is taken from the bare X display instead, without
@@ -26,13 +27,15 @@ trap 'timeout 60 "$WINE" reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels 
 
 bin="$WIN_BUILD/bin"
 names=(welcome settings correction)
-shoot() {  # shoot <dpi> <tab>
-  local dpi=$1 tab=$2 size=640x600
+shoot() {  # shoot <dpi> <tab> [menu]: with "menu", the system menu open over the tab
+  local dpi=$1 tab=$2 menu=${3:-} size=640x600
   ((dpi <= 144)) || size=860x820  # the window, caption and all, with a little room around it
   local out="$ROOT/docs/tab-$((tab + 1))-${names[$tab]}-${dpi}dpi.png"
+  local extra=()
+  [[ -z $menu ]] || { out="$ROOT/docs/system-menu.png"; extra=(menu); }
   timeout 60 "$WINE" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1
-  timeout 60 "$WINE" explorer "/desktop=shot,$size" "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 >/dev/null 2>&1 &
+  timeout 60 "$WINE" explorer "/desktop=shot,$size" "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 "${extra[@]}" >/dev/null 2>&1 &
   local pid=$!
   sleep 4
   if xwininfo -root -tree | grep -q '"shot - Wine desktop"'; then
@@ -41,12 +44,22 @@ shoot() {  # shoot <dpi> <tab>
   else
     wait "$pid" || true
     echo "  the virtual desktop did not come up; taking the window from the bare display"
-    timeout 60 "$WINE" "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 >/dev/null 2>&1 &
+    timeout 60 "$WINE" "$bin/select_tab.exe" "$(winpath "$bin/morvane.exe")" "$tab" 5000 "${extra[@]}" >/dev/null 2>&1 &
     pid=$!
-    sleep 4
-    local id
-    id=$(xwininfo -root -tree | awk '/"Morvane": \("morvane.exe"/ {print $1; exit}')
-    import -window "${id:-root}" "$out"
+    # An emulated start may take longer than the hold above: the window is waited for.
+    local id="" tries
+    for ((tries = 0; tries < 60; tries++)); do
+      sleep 0.5
+      id=$(xwininfo -root -tree | awk '/"Morvane": \("morvane.exe"/ {print $1; exit}')
+      [[ -z $id ]] || break
+    done
+    sleep 1.5  # painted, and the menu open
+    if [[ -n $menu ]]; then
+      # The menu is a window of its own: the whole display, trimmed to what is on it.
+      import -window root -trim +repage "$out"
+    else
+      import -window "${id:-root}" "$out"
+    fi
     wait "$pid" || true
   fi
   echo "wrote ${out#"$ROOT"/}"
@@ -55,3 +68,4 @@ mkdir -p "$ROOT/docs"
 for tab in 0 1 2; do shoot 96 "$tab"; done
 for tab in 0 1 2; do shoot 144 "$tab"; done
 shoot 192 0
+shoot 96 1 menu

@@ -1,6 +1,7 @@
-// For the screenshot script: starts Morvane, shows tab N (0, 1 or 2), holds it for the given
-// number of milliseconds while the picture is taken, then ends Morvane.
-//   select_tab.exe <morvane.exe> <N> <milliseconds>
+// For the screenshot script: starts Morvane, shows tab N (0, 1 or 2), with "menu" opens the
+// window's system menu as Alt+Space does, holds it for the given number of milliseconds while the
+// picture is taken, then ends Morvane.
+//   select_tab.exe <morvane.exe> <N> <milliseconds> [menu]
 #include <windows.h>
 
 #include <cstdlib>
@@ -9,7 +10,7 @@
 #include "window/Layout_win.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4)
+  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "menu"))
     return 2;
   std::string line = std::string("\"") + argv[1] + "\"";
   STARTUPINFOA startup = {};
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
              : nullptr;
     if (tab && IsWindowVisible(form)) {
       SendMessageA(tab, 0x130C /* TCM_SETCURSEL */, std::atoi(argv[2]), 0);
+      if (argc == 5) {
+        Sleep(500);
+        PostMessageA(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      }
       Sleep(std::atoi(argv[3]));
       code = 0;
       break;
