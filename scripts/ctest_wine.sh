@@ -74,15 +74,24 @@ read_run() {
 # whole ctest run with no test run at all. The tests are listed first, and a listing that fails
 # is tried again, up to twice natively and four times emulated (one more than a broken test, as
 # a listing is a run of every test program in turn); each program's names, once listed, are kept
-# by ctest until it changes, so a try lists only what the last one did not. A listing that fails
-# every time is left to the run below to report.
+# by ctest until it changes, so a try lists only what the last one did not. Before each new try,
+# whatever Wine still runs in the prefix the listing uses (the tree's wine.sh picks it the same
+# way) is ended and its server started again; where Wine could not even load its own kernel32,
+# the prefix is made anew. A listing that fails every time is left to the run below to report.
+here=$(cd "$(dirname "$0")" && pwd)
+start_wine=${MORVANE_START_WINE:-$here/start_wine.sh}
+prefix="$tree/wineprefix${MORVANE_WINE_VERSION:+-$MORVANE_WINE_VERSION}"
 mkdir -p "$tree/Testing/Temporary"
+listing="$tree/Testing/Temporary/Listing.log"
 listings=$((reruns * 2 + 1))
 for ((try = 0; try < listings; try++)); do
-  ctest "$@" -N >"$tree/Testing/Temporary/Listing.log" 2>&1 && break
+  ctest "$@" -N >"$listing" 2>&1 && break
   echo "$(date -u +%FT%TZ) listing broken-by-wine" >>"$tree/Testing/wine-breakdowns.log"
   echo "== listing the tests failed ($((try + 1)) of at most $listings tries)" \
-    "$(grep -m1 -E "Result: |$WINE_BREAKDOWNS" "$tree/Testing/Temporary/Listing.log")"
+    "$(grep -m1 -E "Result: |$WINE_BREAKDOWNS" "$listing")"
+  anew=()
+  grep -q 'could not load kernel32\.dll' "$listing" && anew=(--anew)
+  ((try + 1 < listings)) && sh "$start_wine" "$prefix" "${anew[@]}"
 done
 
 status=0

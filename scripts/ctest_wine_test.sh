@@ -10,14 +10,16 @@ mkdir -p "$work/bin" "$work/tree/Testing/Temporary" "$work/logs"
 
 # The stand-in: its n-th call copies the n-th prepared log into place as ctest's, and fails
 # when that log holds a failed test.
-# Its listings (ctest -N) fail the first $LISTING_FAILS times, and while they do, so does a run,
-# as ctest does when listing a test program fails: exit 8, no test run, no log.
+# Its listings (ctest -N) fail the first $LISTING_FAILS times, hung or, with LISTING_SAYS set,
+# printing that line, and while they do, so does a run, as ctest does when listing a test
+# program fails: exit 8, no test run, no log.
 cat >"$work/bin/ctest" <<'STANDIN'
 #!/usr/bin/env bash
 listed=$(cat "$CTEST_WORK/listings" 2>/dev/null || echo 0)
 if [[ " $* " == *" -N "* ]]; then
   echo $((listed + 1)) >"$CTEST_WORK/listings"
-  ((listed >= LISTING_FAILS)) || { echo "Result: Process terminated due to timeout"; exit 8; }
+  ((listed >= LISTING_FAILS)) ||
+    { echo "${LISTING_SAYS:-Result: Process terminated due to timeout}"; exit 8; }
   exit 0
 fi
 ((listed > LISTING_FAILS)) || { rm -f "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"; exit 8; }
@@ -27,6 +29,10 @@ cp "$CTEST_WORK/run/$n.log" "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"
 ! grep -q '^Test Failed\.$' "$CTEST_WORK/run/$n.log"
 STANDIN
 chmod +x "$work/bin/ctest"
+# The stand-in for scripts/start_wine.sh notes each restart of the listing's prefix.
+cat >"$work/start_wine.sh" <<'STANDIN'
+echo "$*" >>"$CTEST_WORK/starts"
+STANDIN
 
 # One test's entry in ctest's log: log <file> <passed|failed> <output lines...>
 log() {
@@ -51,7 +57,9 @@ log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (S
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
 
 # way, the logs of the calls in turn, the exit code and the number of calls expected; a way
-# written way:N has its first N listings fail.
+# written way:N has its first N listings fail, hung, and way:Nk has them fail as Wine does in a
+# prefix it cannot start programs in. After each failed listing but the last, the prefix is
+# started again, and made anew when Wine could not load its kernel32.
 cases=(
   "native  pass                   0 1"
   "native  qemu pass              0 2"
@@ -66,20 +74,37 @@ cases=(
   "emulated:4 qemu pass          0 2"
   "native:3 pass                 8 0"
   "emulated:5 pass               8 0"
+  "emulated:2k qemu pass         0 2"
+  "native:3k pass                8 0"
 )
 failures=0
 for row in "${cases[@]}"; do
   read -r -a fields <<<"$row"
   way=${fields[0]%%:*} calls=${fields[-1]} code=${fields[-2]}
-  listing_fails=0
+  listing_fails=0 says="" anew=""
   [[ ${fields[0]} == *:* ]] && listing_fails=${fields[0]#*:}
+  if [[ $listing_fails == *k ]]; then
+    listing_fails=${listing_fails%k} anew=" --anew"
+    says="wine: could not load kernel32.dll, status c0000135"
+  fi
+  tries=3
+  [[ $way == emulated ]] && tries=5
+  starts_expected=$((listing_fails < tries ? listing_fails : tries - 1))
   runs=("${fields[@]:1:${#fields[@]}-3}")
-  rm -rf "$work/run" "$work/calls" "$work/listings" "$work/tree/Testing/wine-breakdowns.log"
+  rm -rf "$work/run" "$work/calls" "$work/listings" "$work/starts" \
+    "$work/tree/Testing/wine-breakdowns.log"
   mkdir "$work/run"
   for i in "${!runs[@]}"; do cp "$work/logs/${runs[i]}" "$work/run/$((i + 1)).log"; done
   status=0
   CTEST_WORK=$work PATH="$work/bin:$PATH" MORVANE_X86_WAY=$way LISTING_FAILS=$listing_fails \
+    LISTING_SAYS=$says MORVANE_START_WINE="$work/start_wine.sh" \
     bash "$here/ctest_wine.sh" "$work/tree" --preset any >/dev/null 2>&1 || status=$?
+  starts=$(cat "$work/starts" 2>/dev/null || true)
+  starts_wanted=$(for ((i = 0; i < starts_expected; i++)); do echo "$work/tree/wineprefix$anew"; done)
+  if [[ $starts != "$starts_wanted" ]]; then
+    echo "ctest_wine.sh, $row: prefix started again as [$starts], not [$starts_wanted]" >&2
+    failures=$((failures + 1))
+  fi
   seen=$(cat "$work/calls" 2>/dev/null || echo 0)
   logged=$(grep -vc ' listing ' "$work/tree/Testing/wine-breakdowns.log" || true)
   if [[ $status != "$code" || $seen != "$calls" || $logged != "$calls" ]]; then

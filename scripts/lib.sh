@@ -6,6 +6,9 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ROOT/scripts/wine_env.sh"
 WIN_BUILD="$ROOT/build/win64"
 export WINEPREFIX="$WIN_BUILD/wineprefix"
+# Under the emulator a crashing Wine program is reported as "core dumped"; where the machine
+# allows core files, each crash would also leave the guest's whole memory on disk.
+ulimit -c 0
 
 PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32
           g++-mingw-w64-i686-posix wine wine64 fonts-wine xvfb x11-utils imagemagick valgrind clang
@@ -144,13 +147,7 @@ start_wine() {
   if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     echo "== creating the Wine prefix${MORVANE_WINE_VERSION:+ ($MORVANE_WINE_VERSION)}"
   fi
-  sh "$ROOT/scripts/prepare_prefix.sh" "$WINEPREFIX"
-  wineserver -p 2>/dev/null || true  # already running is fine
-  # Wine's background services start with the first program and live on. Start them here, with
-  # their output going nowhere: started under ctest they would inherit its pipes and keep a
-  # test's output open long after the test itself has ended. Bounded: a Wine that hangs here
-  # fails the tests that follow rather than stopping the script.
-  timeout 60 "$WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+  sh "$ROOT/scripts/start_wine.sh" "$WINEPREFIX"
 }
 
 # The 32-bit test tree runs the exe users get in pure 32-bit prefixes, in three ways side by
@@ -176,7 +173,9 @@ use_x86_wine() {
   [[ -z "${!display:-}" ]] || export DISPLAY="${!display}"
 }
 
-# Gives each way its display and starts its prefix (creating it if need be), side by side.
+# Gives each way its display and starts its prefix (creating it if need be): side by side where
+# 32-bit programs run natively, one after another under the emulator, where making three
+# prefixes at once on a small machine can take longer than the bound on making one.
 start_x86_wine() {
   local mode pids=()
   X86_STARTED=true
@@ -184,6 +183,7 @@ start_x86_wine() {
     new_display "MORVANE_DISPLAY_$mode"
     { use_x86_wine "$mode"; start_wine; } &
     pids+=($!)
+    [[ ${MORVANE_X86_WAY:-} != emulated ]] || wait "$!"
   done
   wait "${pids[@]}"
 }

@@ -6,6 +6,13 @@
 # even when several callers ask at the same time, and with MORVANE_WINE_VERSION set (win98, say)
 # Wine then reports itself as that version of Windows.
 #
+# A prefix is made beside its place and moved there only once Wine has finished making it. Wine
+# marks a prefix up to date before it fills it, so one whose making was cut short (a bound
+# reached under the emulator on a loaded machine) looks whole, and every program started in it
+# afterwards ends at once with "could not load kernel32.dll". Such a prefix is never left in
+# place: the making is tried again, up to three times, and if that fails too there is no
+# prefix, so the next caller tries once more rather than every test failing on a broken one.
+#
 # Wine's own fonts are copied into its windows\Fonts, where every Wine build finds them. Some
 # builds do not load the fonts of their own data folder; a face the window asks for (Tahoma,
 # "MS Sans Serif") then comes out as a Linux font with other metrics, and labels lose their last
@@ -16,21 +23,47 @@
 prefix="$1"
 # shellcheck source=scripts/wine_env.sh
 . "$(dirname "$0")/wine_env.sh"
+
+# Makes a prefix in $1; fails unless Wine ended its making by itself and the prefix holds the
+# system's own libraries. Every wait is bounded, so that a Wine program that hangs does not stop
+# the caller: under the emulator Wine's start-up program now and then hangs for good while it
+# makes a prefix that it made in half a minute the time before, so a making that reaches the
+# bound is not waited for longer but tried again.
+make_prefix() {
+  rm -rf "$1"
+  WINEPREFIX="$1" timeout 300 "$WINE" wineboot -i || return 1
+  if [ -n "${MORVANE_WINE_VERSION:-}" ]; then
+    WINEPREFIX="$1" timeout 60 "$WINE" reg add 'HKCU\Software\Wine' /v Version \
+      /d "$MORVANE_WINE_VERSION" /f || return 1
+  fi
+  # The registry is written out when the prefix's server ends; one that does not end by itself
+  # is ended, which writes it all the same.
+  WINEPREFIX="$1" timeout 120 wineserver -w || WINEPREFIX="$1" wineserver -k
+  [ -f "$1/system.reg" ] && [ -f "$1/drive_c/windows/system32/kernel32.dll" ] || return 1
+  # A Desktop of its own: where the Linux home has one, Wine links the prefix's to it, and the
+  # shortcuts the tests make would land among the user's own files.
+  for desktop in "$1"/drive_c/users/*/Desktop; do
+    if [ -L "$desktop" ]; then rm -f "$desktop" && mkdir "$desktop"; fi
+  done
+}
+
 if [ ! -f "$prefix/system.reg" ]; then
-  mkdir -p "$prefix"
+  mkdir -p "$(dirname "$prefix")"
   (
     flock 9
-    # Every wait is bounded: a Wine program that hangs must not stop the caller. A prefix whose
-    # server does not end by itself is ended, so that its registry is written out all the same.
-    [ -f "$prefix/system.reg" ] || {
-      WINEPREFIX="$prefix" timeout 300 "$WINE" wineboot -i
-      if [ -n "${MORVANE_WINE_VERSION:-}" ]; then
-        WINEPREFIX="$prefix" timeout 60 "$WINE" reg add 'HKCU\Software\Wine' /v Version \
-          /d "$MORVANE_WINE_VERSION" /f
+    [ -f "$prefix/system.reg" ] && exit 0
+    rm -rf "$prefix"
+    new="$prefix.new"
+    for try in 1 2 3; do
+      if make_prefix "$new" >/dev/null 2>&1; then
+        mv "$new" "$prefix" && exit 0
       fi
-      WINEPREFIX="$prefix" timeout 120 wineserver -w || WINEPREFIX="$prefix" wineserver -k
-    } >/dev/null 2>&1
-  ) 9>"$prefix.lock"
+      WINEPREFIX="$new" wineserver -k >/dev/null 2>&1
+      echo "== the Wine prefix $prefix could not be made (try $try of 3)" >&2
+    done
+    rm -rf "$new"
+    exit 1
+  ) 9>"$prefix.lock" || exit 1
 fi
 
 fonts="$prefix/drive_c/windows/Fonts"
