@@ -22,13 +22,13 @@ std::string readFileBytes(const std::string& path) {
   // read in that moment is refused, and is tried again rather than taken for a missing file (an
   // empty log once failed a test under the emulator, whose writes take longest).
   HANDLE file = INVALID_HANDLE_VALUE;
-  for (int tries = 0; tries < 200; ++tries) {
-    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
-      break;
-    Sleep(10);
-  }
+  waitFor(
+      [&] {
+        file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+        return file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
+      },
+      2000);
   if (file == INVALID_HANDLE_VALUE)
     return "<missing>";
   std::string bytes;
