@@ -1,0 +1,95 @@
+// A Windows-side test that hangs is ended by ctest at its bound, and its log then shows nothing
+// after the test's first line. Shortly before that bound, this prints the windows of the test's
+// process (what a hung test is nearly always waiting on: a dialog that did not come up, or one
+// nobody answered), so that such a run says where it stood.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+// ctest's bound for each test is 120 s; the report comes well before it.
+constexpr DWORD kReportAfterMs = 95000;
+
+// Not GetWindowText: it waits on the window's thread, which may be the one that hangs.
+void textOf(HWND window, char* text, int size) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      500, &ignored);
+}
+
+// A box's message: its controls' texts, one after another.
+BOOL CALLBACK printChildText(HWND child, LPARAM) {
+  char className[32] = {}, text[256] = {};
+  GetClassNameA(child, className, sizeof className);
+  textOf(child, text, sizeof text);
+  if (text[0] != '\0')
+    std::printf("    %s \"%s\"\n", className, text);
+  return TRUE;
+}
+
+BOOL CALLBACK printWindow(HWND window, LPARAM mainThread) {
+  DWORD process = 0;
+  const DWORD thread = GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId())
+    return TRUE;
+  char className[64] = {}, text[128] = {};
+  GetClassNameA(window, className, sizeof className);
+  textOf(window, text, sizeof text);
+  std::printf(
+      "  window %p class \"%s\" text \"%s\"%s%s owner %p, %s thread\n", static_cast<void*>(window),
+      className, text, IsWindowVisible(window) ? " visible" : " hidden",
+      IsWindowEnabled(window) ? "" : " disabled", static_cast<void*>(GetWindow(window, GW_OWNER)),
+      thread == static_cast<DWORD>(mainThread) ? "the test's" : "another");
+  if (IsWindowVisible(window) && lstrcmpA(className, "#32770") == 0)
+    EnumChildWindows(window, printChildText, 0);
+  return TRUE;
+}
+
+class HangReport : public testing::EmptyTestEventListener {
+ public:
+  HangReport() : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+  void OnTestStart(const testing::TestInfo&) override {
+    ResetEvent(done_);
+    mainThread_ = GetCurrentThreadId();
+    watcher_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
+  }
+
+  void OnTestEnd(const testing::TestInfo&) override {
+    SetEvent(done_);
+    if (watcher_) {
+      WaitForSingleObject(watcher_, INFINITE);
+      CloseHandle(watcher_);
+      watcher_ = nullptr;
+    }
+  }
+
+ private:
+  static DWORD WINAPI watch(void* self) {
+    auto* report = static_cast<HangReport*>(self);
+    if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
+      return 0;
+    std::printf(
+        "hang report: the test has not ended after %lu s; its process's windows, top "
+        "first:\n",
+        kReportAfterMs / 1000);
+    EnumWindows(printWindow, report->mainThread_);
+    std::printf("hang report: end\n");
+    std::fflush(stdout);
+    return 0;
+  }
+
+  HANDLE done_;
+  HANDLE watcher_ = nullptr;
+  DWORD mainThread_ = 0;
+};
+
+// Before gtest_main's RUN_ALL_TESTS.
+const bool registered = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new HangReport);
+  return true;
+}();
+
+}  // namespace
