@@ -956,6 +956,24 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   EXPECT_EQ(host_.imports.load(), 4);
 }
 
+BOOL CALLBACK cancelBox(HWND window, LPARAM) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      lstrcmpA(name, "#32770") == 0) {
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  }
+  return TRUE;
+}
+
+// Cancels every box and dialog this process shows. Not only the first one found: a dialog with
+// a box of its own up ends only once that box has gone.
+void cancelEveryBox() {
+  EnumWindows(cancelBox, 0);
+}
+
 // Waits for this process's "Open Settings" dialog, types `path` into its file name box and
 // confirms, as a user would; the dialog, or null when none came up.
 HWND answerOpenDialog(const std::string& path) {
@@ -988,8 +1006,7 @@ TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
           if (HWND box = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", nullptr)) {
             if (boxInTheWay.empty())
               boxInTheWay = textOf(box) + ": " + morvane_test::dialogMessage(box);
-            HWND button = GetDlgItem(box, IDCANCEL);
-            PostMessageA(button ? button : GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+            cancelEveryBox();
           }
           return loaded.load();
         },
@@ -1092,7 +1109,8 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
   std::thread typist([&] {
     if (HWND dialog = answerOpenDialog(gone)) {
       HWND box = nullptr;
-      refused = waitFor([&] { return (box = boxOwnedBy(dialog)) != nullptr; }, 5000);
+      refused = waitFor([&] { return (box = boxOwnedBy(dialog)) != nullptr; },
+                        morvane_test::runsEmulated() ? 20000 : 5000);
       if (box)
         PostMessageA(box, WM_COMMAND, IDOK, 0);
       Sleep(300);
@@ -1102,8 +1120,7 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
     // Until the load returns, as above.
     waitFor(
         [&] {
-          if (HWND other = morvane_test::findWindowOf(GetCurrentProcessId(), "#32770", nullptr))
-            PostMessageA(other, WM_COMMAND, IDCANCEL, 0);
+          cancelEveryBox();
           return loaded.load();
         },
         100000);
