@@ -247,10 +247,19 @@ TEST_F(CommandLine, SettingFileOfSeveralGigabytesIsReadInBoundedMemory) {
 // Runs launch.exe, the tool the run script starts morvane.exe through, with its standard output
 // and error going to one file; its exit code, or -1 when it did not end within 120 s.
 int runLaunch(const std::string& arguments, std::string& output) {
-  const std::string outPath = kRoot + "\\launch.txt";
+  // A file of its own for each run, and a run whose file cannot be made says so. Wine hands the
+  // standard handles on to everything a program starts, the game too, and one can still be open
+  // when the run has returned: with one name for every run, the next run could not make its file
+  // anew and the check read the output of the run before it.
+  static int runs = 0;
+  const std::string outPath = kRoot + "\\launch " + std::to_string(++runs) + ".txt";
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                           0, nullptr);
+  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (out == INVALID_HANDLE_VALUE) {
+    output = "cannot make " + outPath + ", error " + std::to_string(GetLastError());
+    return -1;
+  }
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -267,6 +276,7 @@ int runLaunch(const std::string& arguments, std::string& output) {
   }
   CloseHandle(out);
   output = readFileBytes(outPath);
+  DeleteFileA(outPath.c_str());
   return static_cast<int>(code);
 }
 
