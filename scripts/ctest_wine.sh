@@ -4,7 +4,9 @@
 #   scripts/ctest_wine.sh <build tree> <ctest arguments for that tree...>
 # A failed test counts as broken by Wine when none of its checks failed and its output shows one
 # of Wine's own breakdowns (WINE_BREAKDOWNS below: a Wine program that smashed its stack, the
-# emulation that lost its guest, a client that lost its server, a loader that found no kernel32),
+# emulation that lost its guest, a client that lost its server, a loader that found no kernel32,
+# a test that ended itself on a step of Wine's that never came to an end, which it says with
+# "Wine broke down: "),
 # or when the test program crashed after GoogleTest had reported every one of its checks passed,
 # so in the process's end (seen once in about 600 runs of the 32-bit Wine, in a unit test that
 # starts no program and whose code runs clean under ASan and valgrind natively), or when the test
@@ -22,7 +24,7 @@ set -uo pipefail
 
 tree=$1
 shift
-WINE_BREAKDOWNS='stack smashing detected|qemu: uncaught target signal|wine client error|could not load kernel32\.dll|wineserver: .*(crash|died|failed)'
+WINE_BREAKDOWNS='stack smashing detected|qemu: uncaught target signal|wine client error|could not load kernel32\.dll|wineserver: .*(crash|died|failed)|^Wine broke down: '
 
 log="$tree/Testing/Temporary/LastTest.log"
 

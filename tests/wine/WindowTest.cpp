@@ -974,12 +974,33 @@ void cancelEveryBox() {
   EnumWindows(cancelBox, 0);
 }
 
+BOOL CALLBACK findShownBox(HWND window, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+      lstrcmpA(name, "#32770") != 0) {
+    return TRUE;
+  }
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
 // Waits for this process's "Open Settings" dialog, types `path` into its file name box and
-// confirms, as a user would; the dialog, or null when none came up.
+// confirms, as a user would; the dialog, or null when none came up. Where Morvane had asked for
+// the system's dialog (comdlg32 is loaded only for one) and no dialog at all came up, the
+// thread that asked is held in Wine's own code, and the test can only end. Tests of this dialog
+// have hung so under the emulator, until ctest's bound, with nothing said.
 HWND answerOpenDialog(const std::string& path) {
   HWND dialog = morvane_test::waitForDialog(GetCurrentProcessId(), "Open Settings", 15000);
-  if (!dialog)
+  if (!dialog) {
+    bool shown = false;
+    EnumWindows(findShownBox, reinterpret_cast<LPARAM>(&shown));
+    if (GetModuleHandleA("comdlg32.dll") && !shown)
+      morvane_test::endAsWinesBreakdown("the system's Open dialog, asked for, never came up");
     return nullptr;
+  }
   HWND name = GetDlgItem(dialog, 0x47C);  // the file name box
   if (!name)
     name = GetDlgItem(dialog, 0x480);

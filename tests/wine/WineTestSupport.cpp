@@ -364,6 +364,15 @@ HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs) {
   return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
+void endAsWinesBreakdown(const std::string& what) {
+  std::printf("Wine broke down: %s\n", what.c_str());
+  std::fflush(stdout);
+  // Not ExitProcess: the thread that hangs may hold the loader's lock, which it would wait for.
+  TerminateProcess(GetCurrentProcess(), 1);
+  for (;;)
+    Sleep(INFINITE);
+}
+
 HWND messageBoxOf(DWORD processId) {
   HWND box = findWindowOf(processId, "#32770", "Morvane");
   // Up and filled in, not merely being created.

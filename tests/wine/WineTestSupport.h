@@ -74,6 +74,12 @@ HANDLE startListeningBox(const std::string& exe, const std::string& log);
 // busy machine that took more than 15 s.
 HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs);
 
+// Ends this test program at once, saying "Wine broke down: <what>" on its output, for a step of
+// Wine's own that never came to an end (its file dialog, asked for, that never came up), from
+// which the test cannot get its thread back. scripts/ctest_wine.sh runs such a test again, as
+// it does after the emulator's and Wine's other breakdowns, unless a check had failed before.
+[[noreturn]] void endAsWinesBreakdown(const std::string& what);
+
 // The sign a message box shows: "error" or "information" by the system's shared icons, which a
 // box of this process holds as its own; "none"; or "an icon" for any other, which is what a box
 // of another process shows, its handles being its own.
