@@ -6,7 +6,12 @@
 # of Wine's own breakdowns (WINE_BREAKDOWNS below: a Wine program that smashed its stack, the
 # emulation that lost its guest, a client that lost its server, a loader that found no kernel32,
 # a test that ended itself on a step of Wine's that never came to an end, which it says with
-# "Wine broke down: "),
+# "Wine broke down: "), or when its process stood still as a whole: the test programs say when
+# their hang report is due ("hang report: armed, due N s into each test"; tests/wine/HangReport.cpp),
+# and a test that ran past that time without the whole report, which a thread of its own writes
+# straight to the output and which asks Wine only for the process's windows, had that thread
+# stopped too, which no code of Morvane's or of the test can do (seen under the emulator: a test
+# ended at ctest's bound with nothing after its first line),
 # or when the test program crashed after GoogleTest had reported every one of its checks passed,
 # so in the process's end (seen once in about 600 runs of the 32-bit Wine, in a unit test that
 # starts no program and whose code runs clean under ASan and valgrind natively), or when the test
@@ -32,19 +37,24 @@ log="$tree/Testing/Temporary/LastTest.log"
 # when the test's output shows a breakdown of Wine's.
 outcomes() {
   awk -v pattern="$WINE_BREAKDOWNS" '
-    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0 }
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0; due = 0; reported = 0; took = 0 }
     /^Output:$/ { inside = 1; next }
     /^<end of output>$/ { inside = 0; next }
     inside {
       if ($0 ~ pattern) wine = "yes"
+      if ($0 ~ /^hang report: armed, due [0-9]+ s/) { due = $0; sub(/^hang report: armed, due /, "", due); due += 0 }
+      if ($0 ~ /^hang report: end$/) reported = 1
       if ($0 ~ /^Running main\(\) from |^\[==========\] /) started = 1
       if ($0 ~ /^\[  PASSED  \] / && checks == "") checks = "passed"
       if ($0 ~ /^\[  FAILED  \] / || $0 ~ /: Failure$/) checks = "failed"
       next
     }
     /^Test Passed\.$/ { passed = 1 }
+    /^Test time = / { took = $4 + 0 }
     /^"[^"]*" end time:/ && name != "" {
       if (!passed && (checks == "passed" || !started)) wine = "yes"
+      # Past the time of the report, and some seconds more for writing it, and no report.
+      if (!passed && due > 0 && !reported && took >= due + 5) wine = "yes"
       if (checks == "failed") wine = "no"
       print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
     }

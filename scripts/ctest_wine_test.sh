@@ -43,6 +43,7 @@ log() {
     echo "Output:"
     printf '%s\n' "$@"
     echo "<end of output>"
+    echo "Test time = ${TOOK:-2.04} sec"
     if [[ $result == passed ]]; then echo "Test Passed."; else echo "Test Failed."; fi
     echo '"nt.Suite.Case" end time: Dec 13 03:00 UTC'
   } >"$work/logs/$file"
@@ -57,6 +58,20 @@ log check_then_hung failed "x.cpp:3: Failure" "Wine broke down: the system's Ope
 log check failed "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suite.Case"
 log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
+# A test ended at ctest's bound: its process stood still as a whole when the hang report that a
+# thread of its own writes never came, or never came to its end; one that said where it stood,
+# one whose program has no report, and one that failed before the report was due are failures of
+# the test.
+armed="hang report: armed, due 95 s into each test"
+main="Running main() from gtest_main.cc"
+TOOK=120.11 log frozen failed "$main" "$armed" "[ RUN      ] Suite.Case"
+TOOK=120.11 log hung failed "$main" "$armed" "[ RUN      ] Suite.Case" \
+  "hang report: the test has not ended after 95 s; its process's windows, top first:" \
+  "hang report: end"
+TOOK=120.11 log begun failed "$main" "$armed" "[ RUN      ] Suite.Case" \
+  "hang report: the test has not ended after 95 s; its process's windows, top first:"
+TOOK=120.11 log unarmed failed "$main" "[ RUN      ] Suite.Case"
+TOOK=3.50 log early failed "$main" "$armed" "[ RUN      ] Suite.Case"
 
 # way, the logs of the calls in turn, the exit code and the number of calls expected; a way
 # written way:N has its first N listings fail, hung, and way:Nk has them fail as Wine does in a
@@ -80,6 +95,11 @@ cases=(
   "emulated:5 pass               8 0"
   "emulated:2k qemu pass         0 2"
   "native:3k pass                8 0"
+  "emulated frozen pass          0 2"
+  "emulated begun pass           0 2"
+  "native  hung pass             1 1"
+  "emulated unarmed pass         1 1"
+  "emulated early pass           1 1"
 )
 failures=0
 for row in "${cases[@]}"; do

@@ -2,15 +2,35 @@
 // after the test's first line. Shortly before that bound, this prints the windows of the test's
 // process (what a hung test is nearly always waiting on: a dialog that did not come up, or one
 // nobody answered), so that such a run says where it stood.
+// The report is written straight to the output handle, each line as it comes: the runtime's
+// buffer would be lost when ctest ends the process, and its lock may be held by the thread that
+// hangs. A run that passed the report's time and shows no report therefore had its whole process
+// stand still, this thread too, which only Wine or the emulator under it can do; the program says
+// when the report is due, so that scripts/ctest_wine.sh can tell such a run from a hung test.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
 
 // ctest's bound for each test is 120 s; the report comes well before it.
 constexpr DWORD kReportAfterMs = 95000;
+
+void say(const char* format, ...) {
+  char line[512];
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  if (length <= 0)
+    return;
+  const DWORD size =
+      length < static_cast<int>(sizeof line) ? static_cast<DWORD>(length) : sizeof line - 1;
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, size, &written, nullptr);
+}
 
 // Not GetWindowText: it waits on the window's thread, which may be the one that hangs.
 void textOf(HWND window, char* text, int size) {
@@ -25,7 +45,7 @@ BOOL CALLBACK printChildText(HWND child, LPARAM) {
   GetClassNameA(child, className, sizeof className);
   textOf(child, text, sizeof text);
   if (text[0] != '\0')
-    std::printf("    %s \"%s\"\n", className, text);
+    say("    %s \"%s\"\n", className, text);
   return TRUE;
 }
 
@@ -37,8 +57,7 @@ BOOL CALLBACK printWindow(HWND window, LPARAM mainThread) {
   char className[64] = {}, text[128] = {};
   GetClassNameA(window, className, sizeof className);
   textOf(window, text, sizeof text);
-  std::printf(
-      "  window %p class \"%s\" text \"%s\"%s%s owner %p, %s thread\n", static_cast<void*>(window),
+  say("  window %p class \"%s\" text \"%s\"%s%s owner %p, %s thread\n", static_cast<void*>(window),
       className, text, IsWindowVisible(window) ? " visible" : " hidden",
       IsWindowEnabled(window) ? "" : " disabled", static_cast<void*>(GetWindow(window, GW_OWNER)),
       thread == static_cast<DWORD>(mainThread) ? "the test's" : "another");
@@ -50,6 +69,11 @@ BOOL CALLBACK printWindow(HWND window, LPARAM mainThread) {
 class HangReport : public testing::EmptyTestEventListener {
  public:
   HangReport() : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+  void OnTestProgramStart(const testing::UnitTest&) override {
+    std::fflush(stdout);  // gtest's own lines first
+    say("hang report: armed, due %lu s into each test\n", kReportAfterMs / 1000);
+  }
 
   void OnTestStart(const testing::TestInfo&) override {
     ResetEvent(done_);
@@ -71,13 +95,10 @@ class HangReport : public testing::EmptyTestEventListener {
     auto* report = static_cast<HangReport*>(self);
     if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
       return 0;
-    std::printf(
-        "hang report: the test has not ended after %lu s; its process's windows, top "
-        "first:\n",
+    say("hang report: the test has not ended after %lu s; its process's windows, top first:\n",
         kReportAfterMs / 1000);
     EnumWindows(printWindow, report->mainThread_);
-    std::printf("hang report: end\n");
-    std::fflush(stdout);
+    say("hang report: end\n");
     return 0;
   }
 
