@@ -292,6 +292,7 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
   const std::string games = kRoot + "\\Games";
   CreateDirectoryA(games.c_str(), nullptr);
   CreateDirectoryA((games + "\\Big Game").c_str(), nullptr);
+  CreateDirectoryA((games + "\\My Big Game").c_str(), nullptr);
   plant(games + "\\My.exe");
   plant(games + "\\Big.exe");
   plant("C:\\Program.exe");
@@ -299,6 +300,9 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
       games + "\\My Game\\game.exe -nosound",  // the folder "My Game" is missing
       "C:/Program Files/My Game/game.exe",
       games + "\\Big Game",  // an existing folder, named without its final backslash
+      // The folder is there and its game is not; "My" ends inside the folder's name, and the
+      // next word, "Big", reads as an argument.
+      games + "\\My Big Game\\game.exe",
   };
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
@@ -313,6 +317,7 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
     EXPECT_EQ(logLines(), std::vector<std::string>{});
   }
   RemoveDirectoryA((games + "\\Big Game").c_str());
+  RemoveDirectoryA((games + "\\My Big Game").c_str());
 }
 
 // The patch is never written while another program holds scrap.reg, or while it is read-only:
