@@ -26,13 +26,13 @@ std::string importerNotStartedMessage(const std::string& importer, const std::st
 std::string patchNotWrittenMessage(const std::string& path, const std::string& reason);
 
 // "Apply": writes the registry patch to scrap.reg in the Windows directory and has the system's
-// own registry editor import it with a hidden window, pressing Enter for the user on each of the
-// editor's windows that takes the focus, until it ends. Applies of different Morvane processes
-// take turns, from writing the patch until its importer has ended, so that each importer reads
-// its own patch; an Apply that does not get its turn writes nothing and says so. A patch that
-// cannot be written is said, with the reason, and nothing is imported. Any other step that fails
-// is skipped, and once the importer is done the registry is read back: values that are not there
-// are reported too, and so is a question the importer still asks.
+// own registry editor import it with a hidden window, pressing Enter for the user on each
+// question of the editor's, focused or left behind another program's window, until it ends. Applies
+// of different Morvane processes take turns, from writing the patch until its importer has ended,
+// so that each importer reads its own patch; an Apply that does not get its turn writes nothing and
+// says so. A patch that cannot be written is said, with the reason, and nothing is imported. Any
+// other step that fails is skipped, and once the importer is done the registry is read back: values
+// that are not there are reported too, and so is a question the importer still asks.
 Outcome Command1_Click(DriverSettings& settings, Host& host);
 
 // The patch file's path for a Windows directory ("" gives "\scrap.reg", the current drive's root).

@@ -88,9 +88,9 @@ class Host {
   // Whether a process shows a window: a visible top-level window of its own, such as a question
   // still waiting for its answer.
   virtual bool showsWindow(ProcessId process) = 0;
-  // Applies of every Morvane process of this session take turns: waits up to `milliseconds`
-  // for the one under way to unlock, the caller's windows alive as above; false when the wait
-  // ran out and the turn was not had.
+  // Applies of every Morvane process take turns, across the sessions of one machine from
+  // Windows 2000 on: waits up to `milliseconds` for the one under way to unlock, the caller's
+  // windows alive as above; false when the wait ran out and the turn was not had.
   virtual bool lockApplies(unsigned milliseconds) = 0;
   virtual void unlockApplies() = 0;
   // Whether the registry holds every one of `values`, each as a value of its own type and
