@@ -68,7 +68,9 @@ BOOL CALLBACK printWindow(HWND window, LPARAM mainThread) {
 
 class HangReport : public testing::EmptyTestEventListener {
  public:
-  HangReport() : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  HangReport()
+      : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        started_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
   void OnTestProgramStart(const testing::UnitTest&) override {
     std::fflush(stdout);  // gtest's own lines first
@@ -79,6 +81,11 @@ class HangReport : public testing::EmptyTestEventListener {
     ResetEvent(done_);
     mainThread_ = GetCurrentThreadId();
     watcher_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
+    // The test starts once the watcher runs: under the emulator, a thread that starts while the
+    // test's own thread runs code of its own for the first time crashed or froze the process in
+    // most runs of the shortest tests.
+    if (watcher_)
+      WaitForSingleObject(started_, 10000);
   }
 
   void OnTestEnd(const testing::TestInfo&) override {
@@ -93,6 +100,7 @@ class HangReport : public testing::EmptyTestEventListener {
  private:
   static DWORD WINAPI watch(void* self) {
     auto* report = static_cast<HangReport*>(self);
+    SetEvent(report->started_);
     if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
       return 0;
     say("hang report: the test has not ended after %lu s; its process's windows, top first:\n",
@@ -103,6 +111,7 @@ class HangReport : public testing::EmptyTestEventListener {
   }
 
   HANDLE done_;
+  HANDLE started_;
   HANDLE watcher_ = nullptr;
   DWORD mainThread_ = 0;
 };
