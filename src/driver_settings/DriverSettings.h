@@ -1,4 +1,4 @@
-// The eight values the user edits, with the rules every writer obeys.
+// The values the user edits, with the rules every writer obeys.
 //
 // All of the program's knowledge about a field (its name, the rule that decides which values it
 // takes, its initial value, and the driver's key, value and place in the registry patch) lives in
@@ -27,6 +27,7 @@ enum class Field : int {
   subDivideBoost,
   settingName,
   applicationPath,
+  end,  // not a field: the count of them
 };
 
 enum class Rule { checkState, slider, text };
@@ -60,7 +61,7 @@ struct FieldInfo {
   int patchPlace;
 };
 
-constexpr int kFieldCount = 8;
+constexpr int kFieldCount = static_cast<int>(Field::end);
 // In field order, which is also the order of a setting file's lines after its head.
 extern const std::array<FieldInfo, kFieldCount> kFields;
 
@@ -85,7 +86,7 @@ inline bool isNumber(Field field) {
 // Whether a number field's rule takes this value (0..2 for a CheckState, 0..maximum for a slider).
 bool accepts(Field field, int value);
 
-// The eight values. A write either stores the value or refuses it, leaving the field as it was;
+// The values. A write either stores the value or refuses it, leaving the field as it was;
 // a refused write returns false. Nothing here assumes where the values live: the main window
 // implements this over its controls, MemorySettings over plain members.
 class DriverSettings {

@@ -1,4 +1,4 @@
-// Form1, the program's only window. It owns the eight settings: they are the values of its
+// Form1, the program's only window. It owns the settings: they are the values of its
 // controls, read and written through the DriverSettings interface, with no copy anywhere else.
 #pragma once
 
