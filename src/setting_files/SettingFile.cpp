@@ -121,6 +121,9 @@ SettingFileRead readSettingFile(const std::string& path, DriverSettings& setting
     } else {
       readText();
       settings.setText(info.field, textHolder);
+      // A number that stands after a text came later than the texts: a file saved before it
+      // stops short of its line, and the number from before the texts must not turn it on.
+      numberHolder.clear();
     }
   }
   return valid ? SettingFileRead::valid : SettingFileRead::invalid;

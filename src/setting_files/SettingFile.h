@@ -25,9 +25,9 @@ std::string writeSettingFile(const DriverSettings& settings);
 // each cut at longestSettingLine. A file that cannot be opened brings up the invalid setting file
 // message and changes nothing. A first line other than the header (letter case counts), or a
 // read that fails part way, brings up the same message, and what there is is read all the same.
-// A missing number line writes the last number read again (the empty number, 0, before any); a
-// missing text line reads as the empty text. A value that does not convert or that its field
-// refuses leaves that field as it was.
+// A missing number line writes the last number read again (the empty number, 0, before any and
+// after a text); a missing text line reads as the empty text. A value that does not convert or that
+// its field refuses leaves that field as it was.
 enum class SettingFileRead {
   notOpened,  // nothing was changed
   invalid,    // without the header, or cut short: what there was has been read
