@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Numbers.h"
 #include "driver_settings/DriverSettings.h"
 #include "driver_settings/Number.h"
 #include "text/Digits.h"
@@ -9,9 +10,7 @@ namespace {
 
 TEST(DriverSettings, FreshSettingsHoldTheInitialValues) {
   MemorySettings settings;
-  const int expected[] = {0, 0, 0, 10, 0, 0};
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(settings.number(kFields[i].field), expected[i]) << i;
+  EXPECT_EQ(numbersOf(settings), (std::vector<int>{0, 0, 0, 10, 0, 0}));
   EXPECT_EQ(settings.text(Field::settingName), "Your Changed Settings");
   EXPECT_EQ(settings.text(Field::applicationPath), "");
 }

@@ -42,6 +42,19 @@ TEST(DriverValues, ReadBackOnlyWhatThePatchWrites) {
   }
 }
 
+// The question says in words how many values go, so the word has to follow the table.
+TEST(DriverValues, DefaultsQuestionCountsTheValuesItRemoves) {
+  const char* const words[] = {"no",  "one",   "two",   "three", "four", "five",
+                               "six", "seven", "eight", "nine",  "ten"};
+  int count = 0;
+  for (const FieldInfo& info : kFields)
+    count += isDriverValue(info) ? 1 : 0;
+  ASSERT_LT(count, 11);
+  EXPECT_NE(std::string(driverDefaultsQuestion).find(std::string(" ") + words[count] + " values "),
+            std::string::npos)
+      << driverDefaultsQuestion;
+}
+
 TEST(DriverValues, DefaultsThatCannotBeRemovedAreNamedWithTheReason) {
   RecordingHost host;
   host.answerYes = true;

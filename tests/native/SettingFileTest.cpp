@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "FakeShellLinks.h"
+#include "Numbers.h"
 #include "RecordingHost.h"
 #include "setting_files/FileCommands.h"
 #include "setting_files/SettingFile.h"
@@ -15,33 +16,20 @@ const std::string kHead = "Morvane Config File - Halvorsk\r\n" + std::string(50,
 const char* const kPath = "C:\\x.mvs";
 
 struct Values {
-  int numbers[6];
+  std::vector<int> numbers;
   std::string name, app;
 };
 
-Values valuesOf(const DriverSettings& s) {
-  Values v;
-  for (int i = 0; i < 6; ++i)
-    v.numbers[i] = s.number(kFields[i].field);
-  v.name = s.text(Field::settingName);
-  v.app = s.text(Field::applicationPath);
-  return v;
-}
-
 void expectValues(const DriverSettings& s, const Values& want) {
-  const Values got = valuesOf(s);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(got.numbers[i], want.numbers[i]) << kFields[i].name;
-  EXPECT_EQ(got.name, want.name);
-  EXPECT_EQ(got.app, want.app);
+  EXPECT_EQ(numbersOf(s), want.numbers);
+  EXPECT_EQ(s.text(Field::settingName), want.name);
+  EXPECT_EQ(s.text(Field::applicationPath), want.app);
 }
 
 // Reads `content` into settings that start from a distinct, non-initial state.
 MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* valid = nullptr) {
   MemorySettings settings;
-  const int start[] = {1, 1, 1, 5, 99, 1};
-  for (int i = 0; i < 6; ++i)
-    settings.setNumber(kFields[i].field, start[i]);
+  EXPECT_TRUE(setNumbers(settings, {1, 1, 1, 5, 99, 1}));
   settings.setText(Field::settingName, "old name");
   settings.setText(Field::applicationPath, "old app");
   host.files[kPath] = content;
@@ -51,7 +39,7 @@ MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* v
   return settings;
 }
 
-TEST(SettingFile, WritesElevenLines) {
+TEST(SettingFile, WritesTheHeadAndALineForEachField) {
   MemorySettings settings;
   settings.setNumber(Field::doNotWaitAfter3DOps, 2);
   settings.setNumber(Field::quad2Linear, 256);
@@ -62,7 +50,7 @@ TEST(SettingFile, WritesElevenLines) {
                 "C:\\Games\\quake.exe\r\n");
 }
 
-TEST(SettingFile, RoundTripRestoresAllEightIncludingAwkwardTexts) {
+TEST(SettingFile, RoundTripRestoresEveryFieldIncludingAwkwardTexts) {
   const Values cases[] = {
       {{2, 1, 0, 3, 128, 1}, "Quake", "C:\\Games\\Quake\\quake.exe"},
       {{0, 2, 2, 0, 256, 2}, "  lead, \"quoted\", trail  ", " C:\\a b\\x.exe -game \"c, d\" "},
@@ -71,8 +59,7 @@ TEST(SettingFile, RoundTripRestoresAllEightIncludingAwkwardTexts) {
   for (const Values& c : cases) {
     SCOPED_TRACE(c.name);
     MemorySettings source;
-    for (int i = 0; i < 6; ++i)
-      ASSERT_TRUE(source.setNumber(kFields[i].field, c.numbers[i]));
+    ASSERT_TRUE(setNumbers(source, c.numbers));
     source.setText(Field::settingName, c.name);
     source.setText(Field::applicationPath, c.app);
     RecordingHost host;
@@ -130,7 +117,7 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
        true,
        {{1, 2, 0, 7, 200, 1}, "Name", "C:\\app.exe"}},
       {"empty file", "", true, {{0, 0, 0, 0, 0, 0}, "", ""}},
-      {"lines past the longest are cut, and nothing after line 11 is read",
+      {"lines past the longest are cut, and nothing after the last field's line is read",
        kHead + "1\r\n2\r\n0\r\n7\r\n200\r\n1\r\n" + std::string(40000, 'n') + "\r\n" +
            std::string(longestSettingLine, 'a') + "z\r\nmore\r\n",
        false,

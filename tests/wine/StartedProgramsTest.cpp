@@ -34,10 +34,6 @@ std::string appliedValues(int level) {
   return expectedDriverValues(settings);
 }
 
-const char* const kNoValues =
-    "u32SubDivide=<missing>\nu32TexPerspLevel=<missing>\nu32Quad2Linear=<missing>\n"
-    "DoNotWaitAfter3DOps=<missing>\nPageFlipping=<missing>\nUseFastColorFill=<missing>\n";
-
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -492,7 +488,7 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
   } cases[] = {
       {"behind", {"asked behind", "read 3", "imported 3"}, 0, appliedValues(3)},
       // Enter presses the box's default button, whichever that is: here No, so nothing is in.
-      {"behind-no", {"asked behind", "said no"}, 3, kNoValues},
+      {"behind-no", {"asked behind", "said no"}, 3, noDriverValues()},
   };
   plant(kRoot + "\\game.exe");
   plant(kRoot + "\\foreign.exe");

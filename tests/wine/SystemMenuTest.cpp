@@ -9,6 +9,7 @@
 // windows.h (through the support header) first: shellapi.h relies on it.
 #include <shellapi.h>
 
+#include "Numbers.h"
 #include "driver_settings/DriverValues.h"
 #include "window/Form1_win.h"
 
@@ -19,8 +20,8 @@ using morvane::Field;
 
 const std::string kRoot = "C:\\morvane e2e";
 const std::string kFile = kRoot + "\\game.mvs";
-const char* const kAtid3d = "SOFTWARE\\ATI Technologies\\3D\\ATID3D";
-const char* const kDdhal = "SOFTWARE\\ATI Technologies\\DDHAL";
+const char* const kAtid3d = morvane::driverKeyPath(morvane::DriverKey::atid3d);
+const char* const kDdhal = morvane::driverKeyPath(morvane::DriverKey::ddhal);
 
 void setValue(HKEY root, const char* path, const char* name, DWORD type, const std::string& data) {
   HKEY key = nullptr;
@@ -49,14 +50,11 @@ std::string text(HKEY root, const char* path, const char* name) {
   return read == ERROR_SUCCESS ? data : "<missing>";
 }
 
-// The six values as a setting file of 1 0 0 3 128 1 leaves them.
-void setAllSix() {
-  setDword(kDdhal, "DoNotWaitAfter3DOps", 1);
-  setDword(kDdhal, "PageFlipping", 0);
-  setDword(kDdhal, "UseFastColorFill", 0);
-  setText(HKEY_LOCAL_MACHINE, kAtid3d, "u32TexPerspLevel", "3");
-  setDword(kAtid3d, "u32Quad2Linear", 128);
-  setDword(kAtid3d, "u32SubDivide", 15);
+// Every driver value, as applying a setting file of 1 0 0 3 128 1 leaves them.
+void setEveryDriverValue() {
+  morvane::MemorySettings settings;
+  ASSERT_TRUE(morvane::setNumbers(settings, {1, 0, 0, 3, 128, 1}));
+  setDriverValues(settings);
 }
 
 BOOL CALLBACK matchId(HWND child, LPARAM param) {
@@ -185,11 +183,11 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
       "u32TexPerspLevel";
   const struct {
     const char* what;
-    void (*change)();  // after all six are set
-    int expected[6];   // in field order; PageFlipping was clicked on before, the rest initial
+    void (*change)();           // after every value is set
+    std::vector<int> expected;  // PageFlipping was clicked on before, the rest initial
     const char* message;
   } cases[] = {
-      {"all six", [] {}, {1, 0, 0, 3, 128, 1}, ""},
+      {"every value set", [] {}, {1, 0, 0, 3, 128, 1}, ""},
       {"PageFlipping absent",
        [] {
          HKEY key = nullptr;
@@ -207,7 +205,7 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     deleteDriverKeys();
-    setAllSix();
+    setEveryDriverValue();
     c.change();
     const std::string before = driverValues();
     Morvane morvane(morvaneAt(binDir()));
@@ -218,17 +216,21 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
 
     const std::vector<std::string> texts = morvane.command(morvane::kShowDriverValuesCommand);
     EXPECT_EQ(texts, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-    for (int i = 0; i < 6; ++i)
-      EXPECT_EQ(morvane.number(static_cast<Field>(i)), c.expected[i]) << "field " << i;
-    EXPECT_EQ(morvane.numberBox(), std::to_string(c.expected[4]));
+    std::vector<int> shown;
+    for (const morvane::FieldInfo& info : morvane::kFields) {
+      if (morvane::isNumber(info.field))
+        shown.push_back(morvane.number(info.field));
+    }
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(morvane.numberBox(), std::to_string(morvane.number(Field::quad2Linear)));
     EXPECT_EQ(morvane.text(Field::settingName), "Your Changed Settings");
     EXPECT_EQ(driverValues(), before);
     EXPECT_EQ(readFileBytes(windowsDirectory() + "\\scrap.reg"), "<missing>");
   }
 }
 
-TEST_F(SystemMenu, DriverDefaultsRemovesTheSixValuesAfterAYesAndNothingElse) {
-  setAllSix();
+TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAfterAYesAndNothingElse) {
+  setEveryDriverValue();
   setText(HKEY_LOCAL_MACHINE, kAtid3d, "Other", "kept");
   setText(HKEY_LOCAL_MACHINE, kDdhal, "Other", "kept");
   const std::string before = driverValues();

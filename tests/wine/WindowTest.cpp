@@ -506,7 +506,7 @@ TEST_F(Window, DroppedSettingFileLoadsAndAnyOtherFileFillsTheApplication) {
   EXPECT_EQ(position(Ctl::HScroll1), 10);
   EXPECT_EQ(check(Ctl::Check1), BST_UNCHECKED);
 
-  // Several at once: the first counts, and a setting file loads all eight values.
+  // Several at once: the first counts, and a setting file loads all its values.
   drop({"C:\\drop\\quake.mvs", "C:\\Games\\doom2.exe"});
   EXPECT_EQ(check(Ctl::Check1), BST_INDETERMINATE);
   EXPECT_EQ(check(Ctl::Check2), BST_CHECKED);

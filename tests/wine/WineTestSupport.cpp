@@ -228,6 +228,25 @@ std::string noDriverValues() {
   });
 }
 
+void setDriverValues(const morvane::DriverSettings& settings) {
+  for (const morvane::RegistryValue& value : morvane::patchValues(settings)) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, value.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+      continue;
+    const DWORD number = value.number;
+    if (value.isString) {
+      RegSetValueExA(key, value.name.c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(value.text.c_str()),
+                     static_cast<DWORD>(value.text.size() + 1));
+    } else {
+      RegSetValueExA(key, value.name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                     sizeof number);
+    }
+    RegCloseKey(key);
+  }
+}
+
 void deleteDriverKeys() {
   // Each key, then the folders above it that the patch made, deepest first: a key that still
   // holds another is not deleted, and goes with the last of them.

@@ -51,6 +51,8 @@ std::string driverValues();
 std::string expectedDriverValues(const morvane::DriverSettings& settings);
 std::string noDriverValues();
 void deleteDriverKeys();
+// Sets the driver values in the registry as applying `settings` would, without Morvane.
+void setDriverValues(const morvane::DriverSettings& settings);
 
 // A top-level window of the given process with the given class and caption, or null.
 HWND findWindowOf(DWORD processId, const char* className, const char* caption);
