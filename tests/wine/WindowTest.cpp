@@ -956,15 +956,20 @@ TEST_F(RealHostWindow, EachCommandThatFailsSaysSoOnceAndTheOrdinaryOnesSayNothin
   EXPECT_EQ(host_.imports.load(), 4);
 }
 
-BOOL CALLBACK cancelBox(HWND window, LPARAM) {
+// A box or dialog of this process that is on screen. Only the class and the visibility are
+// asked for: a window's text could wait on a thread that hangs.
+bool isShownBoxOfThisProcess(HWND window) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   char name[16] = {};
   GetClassNameA(window, name, sizeof name);
-  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-      lstrcmpA(name, "#32770") == 0) {
+  return process == GetCurrentProcessId() && IsWindowVisible(window) &&
+         lstrcmpA(name, "#32770") == 0;
+}
+
+BOOL CALLBACK cancelBox(HWND window, LPARAM) {
+  if (isShownBoxOfThisProcess(window))
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  }
   return TRUE;
 }
 
@@ -975,14 +980,8 @@ void cancelEveryBox() {
 }
 
 BOOL CALLBACK findShownBox(HWND window, LPARAM found) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-      lstrcmpA(name, "#32770") != 0) {
+  if (!isShownBoxOfThisProcess(window))
     return TRUE;
-  }
   *reinterpret_cast<bool*>(found) = true;
   return FALSE;
 }
