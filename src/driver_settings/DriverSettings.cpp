@@ -129,7 +129,7 @@ bool MemorySettings::setNumber(Field field, std::int16_t value) {
 bool MemorySettings::setText(Field field, const std::string& value) {
   if (isNumber(field))
     return false;
-  texts_[static_cast<int>(field)] = value;
+  texts_[static_cast<int>(field)] = value.substr(0, value.find('\0'));
   return true;
 }
 

@@ -87,8 +87,10 @@ inline bool isNumber(Field field) {
 bool accepts(Field field, int value);
 
 // The values. A write either stores the value or refuses it, leaving the field as it was;
-// a refused write returns false. Nothing here assumes where the values live: the main window
-// implements this over its controls, MemorySettings over plain members.
+// a refused write returns false. A text ends at its first NUL character, as a window's text does:
+// a write stores what comes before it. Nothing here assumes where the values live: the main
+// window implements this over its controls, MemorySettings over plain members (a run without the
+// window), and both must give the same values.
 class DriverSettings {
  public:
   virtual ~DriverSettings() = default;

@@ -203,7 +203,8 @@ void checkRead(std::string_view bytes) {
   for (const FieldInfo& info : kFields) {
     const std::string_view source = sourceFor(lines, settingFileLine(info.field));
     if (!isNumber(info.field)) {
-      if (settings.text(info.field) != source)
+      // A text ends at its first NUL, as a window's text does.
+      if (settings.text(info.field) != source.substr(0, source.find('\0')))
         fail("%s: text differs from the model", info.name);
       continue;
     }

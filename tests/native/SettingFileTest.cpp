@@ -112,6 +112,12 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
        {{0, 2, 0, 2, 4, 0}, "N", ""}},
       {"header only", kHead.substr(0, 32), false, {{0, 0, 0, 0, 0, 0}, "", ""}},
       {"header and hyphens only", kHead.substr(0, 84), false, {{0, 0, 0, 0, 0, 0}, "", ""}},
+      // A window's text ends at its first NUL, and a run without the window reads the same.
+      {"a NUL ends a text",
+       kHead + "1\r\n2\r\n0\r\n7\r\n200\r\n1\r\nNa" + std::string(1, '\0') + "me\r\n" +
+           std::string(3, '\0') + "C:\\app.exe\r\n",
+       false,
+       {{1, 2, 0, 7, 200, 1}, "Na", ""}},
       {"header in other letter case",
        "MORVANE CONFIG FILE - HALVORSK\r\n" + kHead.substr(32) + body,
        true,
