@@ -45,6 +45,12 @@ bool editPathFromCommandLine(const std::string& commandLine, std::string& path) 
   return true;
 }
 
+bool startsHeadless(std::string_view fullCommandLine) {
+  const std::string commandLine = argumentsOf(fullCommandLine);
+  std::string editPath;
+  return !commandLine.empty() && !editPathFromCommandLine(commandLine, editPath);
+}
+
 int exitCodeFor(Outcome outcome) {
   switch (outcome) {
     case Outcome::done:

@@ -30,6 +30,10 @@ int exitCodeFor(Outcome outcome);
 // remembered in `settingFile`, and returns: the window shows it, and nothing is applied.
 void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
 
+// Whether a start with this whole command line runs without the window: a setting file's path
+// alone, which Form_Load applies and then ends the process. Nothing of the window is needed then.
+bool startsHeadless(std::string_view fullCommandLine);
+
 // Whether the arguments ask for the window with a setting file loaded ("/edit", then blanks,
 // then the path as settingFilePathFromCommandLine reads it), and that path.
 bool editPathFromCommandLine(const std::string& commandLine, std::string& path);

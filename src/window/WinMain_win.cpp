@@ -1,5 +1,8 @@
-// The program's entry: Form1 is made with its initial values, the start-up runs against it, and
-// only then, when the command line was empty, is it shown.
+// The program's entry. A setting file alone on the command line is applied and its game started
+// with no window at all: the values live in plain memory, under the same rules, and nothing the
+// window needs (its DLLs, fonts, pictures and controls) is loaded. Otherwise Form1 is made with
+// its initial values, the start-up runs against it ("/edit" loads a file into it), and only then
+// is it shown.
 #include <windows.h>
 
 #include "host/Host_win.h"
@@ -8,6 +11,11 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   morvane::Win32Host host;
+  if (morvane::startsHeadless(host.commandLine())) {
+    morvane::MemorySettings settings;
+    morvane::Form_Load(settings, host);  // ends the process with the run's exit code
+    return morvane::kExitDone;
+  }
   morvane::Form1 form(host);
   if (!form.create(instance)) {
     // Out of window or GDI resources, above all on 95, 98 and ME, whose are few and shared.
@@ -18,7 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return morvane::kExitNoWindow;
   }
   host.setOwner(form.window());
-  // With a setting file alone, this ends the process; with "/edit", it loads the file.
+  // With "/edit", this loads the file into the window.
   morvane::Form_Load(form, host, form.settingFile());
   form.show();
   return form.run();

@@ -180,6 +180,31 @@ TEST(FormLoad, ArgumentsFollowTheProgramNameAndItsBlanks) {
   }
 }
 
+// The entry makes no window when startsHeadless says so, so it must agree with Form_Load on
+// which starts end the process.
+TEST(FormLoad, OnlyASettingFileAloneStartsWithoutTheWindow) {
+  const struct {
+    const char* whole;
+    bool headless;
+  } cases[] = {
+      {"morvane.exe \"C:\\My Games\\q.mvs\"", true},
+      {"\"C:\\Program Files\\Morvane\\morvane.exe\" C:\\q.mvs", true},
+      {"morvane.exe /EDIT \"C:\\q.mvs\"", false},
+      {"morvane.exe /editor.mvs", true},
+      {"morvane.exe", false},
+      {"morvane.exe \t ", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.whole);
+    EXPECT_EQ(startsHeadless(c.whole), c.headless);
+    RecordingHost host;
+    host.commandLineText = c.whole;
+    MemorySettings settings;
+    Form_Load(settings, host);
+    EXPECT_EQ(host.ended, c.headless);
+  }
+}
+
 TEST(FormLoad, EmptyCommandLineLeavesTheWindowToTheUser) {
   RecordingHost host;
   MemorySettings settings;
