@@ -6,19 +6,7 @@ namespace {
 
 template <typename Function>
 void lookUp(Function& function, HMODULE module, const char* name) {
-  function =
-      module
-          ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
-          : nullptr;
-}
-
-// The module a function was linked from: the comctl32 the loader bound, which with the
-// manifest's activation context is not necessarily the one a name lookup would find.
-HMODULE moduleOf(const void* address) {
-  MEMORY_BASIC_INFORMATION region = {};
-  if (!VirtualQuery(address, &region, sizeof region))
-    return nullptr;
-  return static_cast<HMODULE>(region.AllocationBase);
+  function = functionIn<Function>(module, name);
 }
 
 CompatFunctions lookUpAll() {
@@ -31,8 +19,6 @@ CompatFunctions lookUpAll() {
   lookUp(functions.sendInput, user, "SendInput");
   lookUp(functions.getGUIThreadInfo, user, "GetGUIThreadInfo");
   lookUp(functions.allowSetForegroundWindow, user, "AllowSetForegroundWindow");
-  lookUp(functions.initCommonControlsEx,
-         moduleOf(reinterpret_cast<const void*>(&InitCommonControls)), "InitCommonControlsEx");
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   lookUp(functions.getSystemWindowsDirectoryA, kernel, "GetSystemWindowsDirectoryA");
   lookUp(functions.isWow64Process, kernel, "IsWow64Process");
@@ -99,13 +85,27 @@ HWND focusedWindow() {
 }
 
 void initCommonControls() {
-  if (auto initEx = compatFunctions().initCommonControlsEx) {
+  // Loaded by name, within the activation context of the exe's manifest, the name finds the
+  // comctl32 the manifest asks for, as the loader's binding did.
+  static const HMODULE comctl32 = LoadLibraryA("comctl32.dll");
+  CompatFunctions& functions = compatFunctions();
+  if (!functions.commonControlsLookedUp) {
+    lookUp(functions.initCommonControlsEx, comctl32, "InitCommonControlsEx");
+    functions.commonControlsLookedUp = true;
+  }
+  if (auto initEx = functions.initCommonControlsEx) {
     INITCOMMONCONTROLSEX common = {sizeof common, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     if (initEx(&common))
       return;
   }
   // Every comctl32 registers the tab control here.
-  InitCommonControls();
+  if (auto init = functionIn<void(WINAPI*)()>(comctl32, "InitCommonControls"))
+    init();
+}
+
+HMODULE shell32() {
+  static const HMODULE module = LoadLibraryA("shell32.dll");
+  return module;
 }
 
 HWND rootWindow(HWND window) {

@@ -19,7 +19,10 @@ struct CompatFunctions {
   // user32 of Windows 98 and 2000 and later, the systems that keep a program in the background
   // from taking the foreground by itself.
   BOOL(WINAPI* allowSetForegroundWindow)(DWORD process) = nullptr;
-  // comctl32 4.70 and later (Internet Explorer 3); Windows 95 came with 4.00.
+  // comctl32 4.70 and later (Internet Explorer 3); Windows 95 came with 4.00. comctl32 is loaded
+  // only when the window first makes its controls, and the entry looked up then, unless
+  // `commonControlsLookedUp` says it already was (or a test has nulled it).
+  bool commonControlsLookedUp = false;
   BOOL(WINAPI* initCommonControlsEx)(const INITCOMMONCONTROLSEX* init) = nullptr;
   // kernel32 of Windows 2000 and later (and NT 4 Terminal Server Edition).
   UINT(WINAPI* getSystemWindowsDirectoryA)(LPSTR buffer, UINT size) = nullptr;
@@ -48,8 +51,22 @@ HWND focusedWindow();
 // Whether this is a 32-bit process on 64-bit Windows, which has a registry view of its own.
 bool isWow64();
 
-// Registers the common control classes the window uses (the tab control).
+// Registers the common control classes the window uses (the tab control), loading comctl32 the
+// first time: a start without the window never loads it.
 void initCommonControls();
+
+// shell32, loaded the first time a file is dropped, the desktop folder is asked for or the file
+// type changes, instead of by the loader at every start: a start that does none of these (every
+// headless run) goes without it and the DLLs it brings. Null where it cannot be loaded.
+HMODULE shell32();
+
+// A function of `module` by its name, as the caller's type; null where either is missing.
+template <typename Function>
+Function functionIn(HMODULE module, const char* name) {
+  return module ? reinterpret_cast<Function>(
+                      reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+                : nullptr;
+}
 
 // The top-level window a child window belongs to (itself when it is one).
 HWND rootWindow(HWND window);

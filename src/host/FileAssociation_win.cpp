@@ -8,6 +8,8 @@
 // windows.h first: shlobj.h relies on it.
 #include <shlobj.h>
 
+#include "host/Compat_win.h"
+
 namespace morvane {
 
 const char* const settingFileTypeRefusedMessage =
@@ -101,7 +103,9 @@ bool isOurs() {
 }
 
 void tellShell() {
-  SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+  using Notify = void(WINAPI*)(LONG, UINT, LPCVOID, LPCVOID);
+  if (const auto notify = functionIn<Notify>(shell32(), "SHChangeNotify"))
+    notify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // windows.h first: shlobj.h relies on it.
 #include <shlobj.h>
 
+#include "host/Compat_win.h"
+
 namespace morvane {
 
 namespace {
@@ -88,13 +90,20 @@ bool Win32ShellLinks::startCom() {
 
 std::string Win32ShellLinks::desktopFolder() {
   // Both calls are in every shell from Windows 95 on; the folder's list is the shell's memory.
+  const HMODULE shell = shell32();
+  const auto location =
+      functionIn<HRESULT(WINAPI*)(HWND, int, LPITEMIDLIST*)>(shell, "SHGetSpecialFolderLocation");
+  const auto pathOf =
+      functionIn<BOOL(WINAPI*)(LPCITEMIDLIST, LPSTR)>(shell, "SHGetPathFromIDListA");
+  const auto shellMemory = functionIn<HRESULT(WINAPI*)(IMalloc**)>(shell, "SHGetMalloc");
   LPITEMIDLIST list = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, &list)) || !list)
+  if (!location || !pathOf || !shellMemory ||
+      FAILED(location(nullptr, CSIDL_DESKTOPDIRECTORY, &list)) || !list)
     return std::string();
   char path[MAX_PATH + 1] = {};
-  const bool found = SHGetPathFromIDListA(list, path) != FALSE;
+  const bool found = pathOf(list, path) != FALSE;
   IMalloc* memory = nullptr;
-  if (SUCCEEDED(SHGetMalloc(&memory)) && memory) {
+  if (SUCCEEDED(shellMemory(&memory)) && memory) {
     memory->Free(list);
     memory->Release();
   }

@@ -341,12 +341,15 @@ void Form1::onEraseContainer(HWND container, HDC dc) {
 void Form1::onDropFiles(HDROP drop) {
   // Several files dropped at once: the first one counts.
   std::string path;
-  const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
+  const auto query =
+      functionIn<UINT(WINAPI*)(HDROP, UINT, LPSTR, UINT)>(shell32(), "DragQueryFileA");
+  const UINT length = query ? query(drop, 0, nullptr, 0) : 0;
   if (length != 0 && length != 0xFFFFFFFF) {
     std::vector<char> name(length + 1, '\0');
-    path.assign(name.data(), DragQueryFileA(drop, 0, name.data(), length + 1));
+    path.assign(name.data(), query(drop, 0, name.data(), length + 1));
   }
-  DragFinish(drop);
+  if (const auto finish = functionIn<void(WINAPI*)(HDROP)>(shell32(), "DragFinish"))
+    finish(drop);
   if (commandRunning_)
     return;
   commandRunning_ = true;

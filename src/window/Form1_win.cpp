@@ -19,7 +19,8 @@ const char* const kContainerClass = "MorvaneContainer";
 // administrator rights) gets no messages from the ordinary Explorer unless it lets them through;
 // the filter function is looked up because older systems have none and need none.
 void acceptDroppedFiles(HWND window) {
-  DragAcceptFiles(window, TRUE);
+  // What DragAcceptFiles does, without loading shell32 at every start for it.
+  SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
   using Filter = BOOL(WINAPI*)(UINT message, DWORD flag);
   HMODULE user32 = GetModuleHandleA("user32.dll");
   const auto allow = reinterpret_cast<Filter>(

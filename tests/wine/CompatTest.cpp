@@ -22,6 +22,7 @@ class Compat : public ::testing::Test {
     compatFunctions().sendInput = nullptr;
     compatFunctions().getGUIThreadInfo = nullptr;
     compatFunctions().allowSetForegroundWindow = nullptr;
+    compatFunctions().commonControlsLookedUp = true;
     compatFunctions().initCommonControlsEx = nullptr;
   }
   const CompatFunctions saved_ = compatFunctions();

@@ -751,6 +751,7 @@ class RealHostWindowWithoutNewerFunctions : public RealHostWindow {
     compatFunctions().sendInput = nullptr;
     compatFunctions().getGUIThreadInfo = nullptr;
     compatFunctions().allowSetForegroundWindow = nullptr;
+    compatFunctions().commonControlsLookedUp = true;
     compatFunctions().initCommonControlsEx = nullptr;
     RealHostWindow::SetUp();
   }
