@@ -272,15 +272,21 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
   auto* request = reinterpret_cast<FindRequest*>(param);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  char className[64] = {}, caption[256] = {};
+  char className[64] = {};
   GetClassNameA(window, className, sizeof className);
-  GetWindowTextA(window, caption, sizeof caption);
-  if (owner == request->processId && lstrcmpA(className, request->className) == 0 &&
-      (!request->caption || lstrcmpA(caption, request->caption) == 0)) {
-    request->found = window;
-    return FALSE;
+  if (owner != request->processId || lstrcmpA(className, request->className) != 0)
+    return TRUE;
+  // The caption only of a window that may match: for a window of this process, GetWindowText
+  // asks the thread that owns it, and one that is stuck (the test's own, in a dialog Wine never
+  // shows) would hold the search, and the test, for ever.
+  char caption[256] = {};
+  if (request->caption) {
+    GetWindowTextA(window, caption, sizeof caption);
+    if (lstrcmpA(caption, request->caption) != 0)
+      return TRUE;
   }
-  return TRUE;
+  request->found = window;
+  return FALSE;
 }
 
 BOOL CALLBACK longestStatic(HWND child, LPARAM param) {
