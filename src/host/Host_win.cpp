@@ -83,8 +83,8 @@ bool Win32Host::fileDialog(const FileDialogRequest& request, std::string& chosen
   static HMODULE library = LoadLibraryA("comdlg32.dll");
   if (!library)
     return false;
-  const auto show = reinterpret_cast<DialogFunction>(reinterpret_cast<void (*)()>(GetProcAddress(
-      library, request.form == DialogForm::save ? "GetSaveFileNameA" : "GetOpenFileNameA")));
+  const auto show = functionIn<DialogFunction>(
+      library, request.form == DialogForm::save ? "GetSaveFileNameA" : "GetOpenFileNameA");
   if (!show || !show(&dialog))
     return false;
   chosen = name.data();

@@ -48,19 +48,14 @@ struct Com {
   HRESULT(WINAPI* createInstance)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*) = nullptr;
 };
 
-template <typename Function>
-void lookUp(HMODULE library, const char* name, Function& function) {
-  function =
-      reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
 const Com& com() {
   static const Com functions = [] {
     Com found;
     if (HMODULE library = LoadLibraryA("ole32.dll")) {
-      lookUp(library, "CoInitialize", found.initialize);
-      lookUp(library, "CoUninitialize", found.uninitialize);
-      lookUp(library, "CoCreateInstance", found.createInstance);
+      found.initialize = functionIn<decltype(found.initialize)>(library, "CoInitialize");
+      found.uninitialize = functionIn<decltype(found.uninitialize)>(library, "CoUninitialize");
+      found.createInstance =
+          functionIn<decltype(found.createInstance)>(library, "CoCreateInstance");
     }
     return found;
   }();

@@ -22,9 +22,8 @@ void acceptDroppedFiles(HWND window) {
   // What DragAcceptFiles does, without loading shell32 at every start for it.
   SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
   using Filter = BOOL(WINAPI*)(UINT message, DWORD flag);
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  const auto allow = reinterpret_cast<Filter>(
-      reinterpret_cast<void (*)()>(GetProcAddress(user32, "ChangeWindowMessageFilter")));
+  const auto allow =
+      functionIn<Filter>(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilter");
   if (!allow)
     return;
   constexpr DWORD kAdd = 1;                 // MSGFLT_ADD
