@@ -21,7 +21,11 @@
 # where 32-bit programs run natively, up to twice where they run under the emulator
 # (MORVANE_X86_WAY=emulated, set by scripts/lib.sh), which breaks down by itself more often. A
 # test with a failed check, a check of Morvane's above all, is never run again and fails the
-# script, whatever else its output shows. Every run adds a line to
+# script, whatever else its output shows, but for one line: "wine client error", a thread of the
+# test's that lost its connection to Wine's server, after which nothing Wine answers in that
+# process holds (seen under the emulator: the window's making failed in the test's set-up after
+# that line). No code of Morvane's or of the test can cut that connection; such a test is run
+# again as the others, and only a run of it that passes counts. Every run adds a line to
 # <build tree>/Testing/wine-breakdowns.log (tests run, tests Wine broke, their names), so that how
 # often Wine breaks a run can be read there; the first run's ctest log is kept beside ctest's own
 # as Testing/Temporary/FirstRun.log.
@@ -37,11 +41,12 @@ log="$tree/Testing/Temporary/LastTest.log"
 # when the test's output shows a breakdown of Wine's.
 outcomes() {
   awk -v pattern="$WINE_BREAKDOWNS" '
-    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0; due = 0; reported = 0; took = 0 }
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0; due = 0; reported = 0; took = 0; lost = 0 }
     /^Output:$/ { inside = 1; next }
     /^<end of output>$/ { inside = 0; next }
     inside {
       if ($0 ~ pattern) wine = "yes"
+      if ($0 ~ /wine client error/) lost = 1
       if ($0 ~ /^hang report: armed, due [0-9]+ s/) { due = $0; sub(/^hang report: armed, due /, "", due); due += 0 }
       if ($0 ~ /^hang report: end$/) reported = 1
       if ($0 ~ /^Running main\(\) from |^\[==========\] /) started = 1
@@ -55,7 +60,7 @@ outcomes() {
       if (!passed && (checks == "passed" || !started)) wine = "yes"
       # Past the time of the report, and some seconds more for writing it, and no report.
       if (!passed && due > 0 && !reported && took >= due + 5) wine = "yes"
-      if (checks == "failed") wine = "no"
+      if (checks == "failed" && !lost) wine = "no"
       print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
     }
   ' "$log"

@@ -57,6 +57,9 @@ log hung_dialog failed "Running main() from gtest_main.cc" "[ RUN      ] Suite.C
 log check_then_hung failed "x.cpp:3: Failure" "Wine broke down: the system's Open dialog, asked for, never came up"
 log check failed "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suite.Case"
 log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
+# A set-up whose window was not made once a thread of the test had lost Wine's server, as seen
+# under the emulator.
+log check_then_lost failed "x.cpp:97: Failure" "wine client error:790: read: Bad file descriptor"
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
 # A test ended at ctest's bound: its process stood still as a whole when the hang report that a
 # thread of its own writes never came, or never came to its end; one that said where it stood,
@@ -89,6 +92,8 @@ cases=(
   "emulated check pass            1 1"
   "emulated check_and_qemu pass   1 1"
   "emulated qemu check_then_crash pass 1 2"
+  "native  check_then_lost pass   0 2"
+  "emulated check_then_lost check_then_lost check_then_lost 1 3"
   "native:2 pass                 0 1"
   "emulated:4 qemu pass          0 2"
   "native:3 pass                 8 0"
