@@ -56,6 +56,17 @@ std::string windowsDirectory() {
   return path;
 }
 
+namespace {
+
+// The program a command line starts: its first word, or the quoted text it begins with.
+std::string programOf(const std::string& commandLine) {
+  if (!commandLine.empty() && commandLine[0] == '"')
+    return commandLine.substr(1, commandLine.find('"', 1) - 1);
+  return commandLine.substr(0, commandLine.find(' '));
+}
+
+}  // namespace
+
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD)>& whileRunning, DWORD* processIdOut,
               const char* currentDirectory, DWORD* exitCodeOut, DWORD* endedAtOut) {
@@ -66,7 +77,13 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   line.push_back('\0');
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, currentDirectory,
                       &startup, &process)) {
-    return false;
+    const DWORD error = GetLastError();
+    const std::string program = programOf(commandLine);
+    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      std::printf("runToEnd: %s is missing\n", program.c_str());
+      return false;
+    }
+    endAsWinesBreakdown("CreateProcess of " + program + " failed, error " + std::to_string(error));
   }
   if (processIdOut)
     *processIdOut = process.dwProcessId;

@@ -22,7 +22,9 @@ std::string windowsDirectory();
 // Starts `commandLine` exactly as given, from `currentDirectory` when one is given. Calls
 // `whileRunning` every 50 ms until the process ends; returns false if it has not ended after
 // `timeoutMs` (it is then killed). Its exit code goes to `exitCodeOut`, and the tick count at
-// which its end was seen to `endedAtOut`.
+// which its end was seen to `endedAtOut`. A program that is there and that Wine cannot start at
+// all (seen under load: CreateProcess of morvane.exe failing inside Wine) ends the test program
+// as Wine's breakdown, saying the error; one that is missing only fails the call.
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD processId)>& whileRunning = {},
               DWORD* processIdOut = nullptr, const char* currentDirectory = nullptr,
