@@ -75,9 +75,10 @@ reruns=1
 read_run() {
   local line name result wine results
   mapfile -t results < <(outcomes)
-  broken=() other=()
+  broken=() other=() ran=()
   for line in "${results[@]}"; do
     IFS=$'\t' read -r name result wine <<<"$line"
+    ran+=("$name")
     [[ $result == failed ]] || continue
     if [[ $wine == yes ]]; then broken+=("$name"); else other+=("$name"); fi
   done
@@ -117,7 +118,7 @@ ctest "$@" || status=$?
 [[ -f "$log" ]] || exit "$status"  # no test ran: ctest itself failed, or there were none
 cp "$log" "$tree/Testing/Temporary/FirstRun.log" 2>/dev/null || true
 
-broken=() other=() total=0
+broken=() other=() ran=() total=0
 read_run
 if ((status != 0 && ${#other[@]} == 0 && ${#broken[@]} == 0)); then
   exit "$status"  # ctest itself failed, not a test
@@ -126,13 +127,25 @@ failed=("${other[@]}")
 for ((round = 1; round <= reruns && ${#broken[@]}; round++)); do
   echo "== Wine itself broke ${#broken[@]} of $total tests; running those again" \
     "($round of at most $reruns): ${broken[*]}"
-  regex=$(printf '%s\n' "${broken[@]}" | sed 's/[.]/\\./g' | paste -sd '|')
+  # Every character that means something to a regular expression is escaped: a parameterised
+  # test's name holds "GetParam() = 144", whose parentheses would otherwise match nothing.
+  # shellcheck disable=SC2016 # the $ is sed's, not the shell's
+  regex=$(printf '%s\n' "${broken[@]}" | sed 's/[][\\.*^$()+?{}|]/\\&/g' | paste -sd '|')
   # The same arguments, narrowed to the tests Wine broke; ctest takes the last -R.
+  again=("${broken[@]}")
   status=0
   ctest "$@" -R "^($regex)\$" || status=$?
   read_run
   failed+=("${other[@]}")
   ((status == 0)) && broken=()
+  # A test that was to run again and did not (its name not picked by the expression) has not
+  # passed: it fails the script rather than going by unseen.
+  for name in "${again[@]}"; do
+    if ! printf '%s\n' "${ran[@]}" | grep -qxF -- "$name"; then
+      echo "== $name was to run again and did not" >&2
+      failed+=("$name")
+    fi
+  done
 done
 failed+=("${broken[@]}")
 if ((${#failed[@]})); then

@@ -25,8 +25,20 @@ fi
 ((listed > LISTING_FAILS)) || { rm -f "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"; exit 8; }
 n=$(($(cat "$CTEST_WORK/calls" 2>/dev/null || echo 0) + 1))
 echo "$n" >"$CTEST_WORK/calls"
-cp "$CTEST_WORK/run/$n.log" "$CTEST_WORK/tree/Testing/Temporary/LastTest.log"
-! grep -q '^Test Failed\.$' "$CTEST_WORK/run/$n.log"
+log="$CTEST_WORK/tree/Testing/Temporary/LastTest.log"
+cp "$CTEST_WORK/run/$n.log" "$log"
+# Narrowed by -R (the last one counts, as with ctest), a log whose test the expression does not
+# pick is a run of no test at all.
+regex="" previous=""
+for argument in "$@"; do
+  [[ $previous == -R ]] && regex=$argument
+  previous=$argument
+done
+if [[ -n $regex ]] && ! sed -n 's/^[0-9]*\/[0-9]* Test: //p' "$log" | grep -qE -- "$regex"; then
+  : >"$log"
+  exit 0
+fi
+! grep -q '^Test Failed\.$' "$log"
 STANDIN
 chmod +x "$work/bin/ctest"
 # The stand-in for scripts/start_wine.sh notes each restart of the listing's prefix.
@@ -34,18 +46,19 @@ cat >"$work/start_wine.sh" <<'STANDIN'
 echo "$*" >>"$CTEST_WORK/starts"
 STANDIN
 
-# One test's entry in ctest's log: log <file> <passed|failed> <output lines...>
+# One test's entry in ctest's log: log <file> <passed|failed> <output lines...>; the test is
+# $NAME, else nt.Suite.Case.
 log() {
-  local file=$1 result=$2
+  local file=$1 result=$2 name=${NAME:-nt.Suite.Case}
   shift 2
   {
-    echo "1/1 Test: nt.Suite.Case"
+    echo "1/1 Test: $name"
     echo "Output:"
     printf '%s\n' "$@"
     echo "<end of output>"
     echo "Test time = ${TOOK:-2.04} sec"
     if [[ $result == passed ]]; then echo "Test Passed."; else echo "Test Failed."; fi
-    echo '"nt.Suite.Case" end time: Dec 13 03:00 UTC'
+    echo "\"$name\" end time: Dec 13 03:00 UTC"
   } >"$work/logs/$file"
 }
 log pass passed "[  PASSED  ] 1 test."
@@ -61,6 +74,10 @@ log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (S
 # under the emulator.
 log check_then_lost failed "x.cpp:97: Failure" "wine client error:790: read: Bad file descriptor"
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
+# A parameterised test, whose name ctest's expression must take as it stands, parentheses and all.
+dpi="nt.Window/EveryDpi.EveryLabelHoldsItsText/144Dpi  # GetParam() = 144"
+NAME=$dpi log dpi_qemu failed "[ RUN      ] Suite.Case" "qemu: uncaught target signal 11 (Segmentation fault)"
+NAME=$dpi log dpi_pass passed "[  PASSED  ] 1 test."
 # A test ended at ctest's bound: its process stood still as a whole when the hang report that a
 # thread of its own writes never came, or never came to its end; one that said where it stood,
 # one whose program has no report, and one that failed before the report was due are failures of
@@ -105,6 +122,8 @@ cases=(
   "native  hung pass             1 1"
   "emulated unarmed pass         1 1"
   "emulated early pass           1 1"
+  "emulated dpi_qemu dpi_pass     0 2"
+  "emulated dpi_qemu pass         1 2"
 )
 failures=0
 for row in "${cases[@]}"; do
