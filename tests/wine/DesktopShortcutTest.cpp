@@ -90,11 +90,6 @@ class DesktopShortcut : public ::testing::Test {
     probeOut_ = kRoot + "\\probe out.txt";
     DeleteFileA(probeOut_.c_str());
     SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut_.c_str());
-    // Wine mirrors a shortcut made on the desktop into the Linux desktop; not this one.
-    char overrides[512] = {};
-    GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES",
-                            (std::string(overrides) + ";winemenubuilder.exe=d").c_str());
     removeShortcuts();
   }
 
