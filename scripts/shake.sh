@@ -42,6 +42,6 @@ done
 
 echo "== results"
 printf '%s\n' "${results[@]}"
-echo "== tests run again after a breakdown of Wine or the emulator"
+echo "== each suite's runs: tests run, tests a breakdown of Wine or the emulator broke and made run again, their names"
 cat "$logs/reruns.log" 2>/dev/null || echo "  none"
 ((failed == 0))

@@ -75,8 +75,19 @@ class CommandLine : public ::testing::Test {
     // Each box counted once: answerMessage waits for the one it answered to go.
     std::vector<std::string> texts;
     auto pressOk = [&](DWORD pid) { answerMessage(pid, texts); };
-    ASSERT_TRUE(runToEnd(morvane() + " " + arguments, 30000, pressOk, nullptr, nullptr, exitCode))
+    DWORD code = 0;
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(runToEnd(morvane() + " " + arguments, 30000, pressOk, nullptr, nullptr, &code))
         << "morvane.exe did not end by itself";
+    // Said with the checks, so that a box that was never seen can be told from a morvane.exe
+    // that crashed before showing one.
+    char ended[96];
+    std::snprintf(ended, sizeof ended, "morvane.exe ended with code 0x%lx after %lu ms",
+                  static_cast<unsigned long>(code),
+                  static_cast<unsigned long>(GetTickCount() - start));
+    ended_ = ended;
+    if (exitCode)
+      *exitCode = code;
     if (messagesSeen)
       *messagesSeen = static_cast<int>(texts.size());
     if (messageText && !texts.empty())
@@ -89,6 +100,7 @@ class CommandLine : public ::testing::Test {
   }
 
   std::string probeOut_;
+  std::string ended_;  // how the last run of morvane.exe ended
 };
 
 TEST_F(CommandLine, QuotedSettingFileIsLoadedAppliedAndStartsTheApplication) {
@@ -96,7 +108,7 @@ TEST_F(CommandLine, QuotedSettingFileIsLoadedAppliedAndStartsTheApplication) {
   ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile(kHeader, kNumbers, app)));
   int messages = -1;
   run("\"" + kRoot + "\\quake.mvs\"", &messages);
-  EXPECT_EQ(messages, 0);
+  EXPECT_EQ(messages, 0) << ended_;
   expectRegistry(kAppliedValues);
   EXPECT_EQ(readFileBytes(scrap()), kAppliedPatch);
   // The probe ran from its own folder, with the application line as its command line.
@@ -127,7 +139,7 @@ TEST_F(CommandLine, MissingGameIsSaidAndEndsWithItsCodeTheValuesApplied) {
     std::string text;
     DWORD code = 0;
     run("\"" + kRoot + "\\bare.mvs\"", &messages, &text, &code);
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(messages, 1) << ended_;
     EXPECT_EQ(text.rfind(std::string("The application could not be started:\n\n") + game, 0), 0u)
         << text;
     EXPECT_EQ(code, 4u);
@@ -151,7 +163,7 @@ TEST_F(CommandLine, UnreadableSettingFileShowsTheMessageAndLeavesTheRegistryAlon
     std::string text;
     DWORD code = 0;
     run(c.arguments, &messages, &text, &code);
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(messages, 1) << ended_;
     EXPECT_EQ(text, "This is not a valid Morvane Config File");
     EXPECT_EQ(code, 1u);
     EXPECT_EQ(readFileBytes(scrap()), "<missing>");
@@ -165,7 +177,7 @@ TEST_F(CommandLine, UnquotedPathIsReadWholeAndApplied) {
   int messages = -1;
   DWORD code = 99;
   run(kRoot + "\\quake.mvs", &messages, nullptr, &code);  // a blank inside, and no quotes
-  EXPECT_EQ(messages, 0);
+  EXPECT_EQ(messages, 0) << ended_;
   EXPECT_EQ(code, 0u);
   expectRegistry(kAppliedValues);
 }

@@ -7,11 +7,16 @@
 // hangs. A run that passed the report's time and shows no report therefore had its whole process
 // stand still, this thread too, which only Wine or the emulator under it can do; the program says
 // when the report is due, so that scripts/ctest_wine.sh can tell such a run from a hung test.
+// A test's process that ends through exit() in the middle of a test, as a library that finds it
+// cannot go on may end it, says so; Wine itself says when an exception nothing caught ends one. A
+// process that says neither, and whose test printed no end, was ended from outside, or by the
+// emulator under Wine.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -66,6 +71,14 @@ BOOL CALLBACK printWindow(HWND window, LPARAM mainThread) {
   return TRUE;
 }
 
+// Set while a test runs; read at the process's end.
+volatile LONG testRunning = 0;
+
+void sayEndInTheMiddle() {
+  if (testRunning)
+    say("test program: ended through exit() in the middle of a test\n");
+}
+
 class HangReport : public testing::EmptyTestEventListener {
  public:
   HangReport()
@@ -86,9 +99,11 @@ class HangReport : public testing::EmptyTestEventListener {
     // most runs of the shortest tests.
     if (watcher_)
       WaitForSingleObject(started_, 10000);
+    InterlockedExchange(&testRunning, 1);
   }
 
   void OnTestEnd(const testing::TestInfo&) override {
+    InterlockedExchange(&testRunning, 0);
     SetEvent(done_);
     if (watcher_) {
       WaitForSingleObject(watcher_, INFINITE);
@@ -119,6 +134,7 @@ class HangReport : public testing::EmptyTestEventListener {
 // Before gtest_main's RUN_ALL_TESTS.
 const bool registered = [] {
   testing::UnitTest::GetInstance()->listeners().Append(new HangReport);
+  std::atexit(sayEndInTheMiddle);
   return true;
 }();
 
