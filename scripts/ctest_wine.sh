@@ -21,11 +21,15 @@
 # where 32-bit programs run natively, up to twice where they run under the emulator
 # (MORVANE_X86_WAY=emulated, set by scripts/lib.sh), which breaks down by itself more often. A
 # test with a failed check, a check of Morvane's above all, is never run again and fails the
-# script, whatever else its output shows, but for one line: "wine client error", a thread of the
-# test's that lost its connection to Wine's server, after which nothing Wine answers in that
+# script, whatever else its output shows, but for two lines. One is "wine client error", a thread
+# of the test's that lost its connection to Wine's server, after which nothing Wine answers in that
 # process holds (seen under the emulator: the window's making failed in the test's set-up after
-# that line). No code of Morvane's or of the test can cut that connection; such a test is run
-# again as the others, and only a run of it that passes counts. Every run adds a line to
+# that line). The other is "qemu: uncaught target signal", the emulator ending the process on a
+# signal that Wine did not take: Wine turns every fault of a Windows program into an exception of
+# its own and reports it ("wine: Unhandled page fault ..."), so this one is Wine's own handler
+# lost (seen in CI: the window's making failed in a test's set-up, then this line). No code of
+# Morvane's or of the test can cut either; such a test is run again as the others, and only a run
+# of it that passes counts, so a fault of Morvane's that fails every run still fails the script. Every run adds a line to
 # <build tree>/Testing/wine-breakdowns.log (tests run, tests Wine broke, their names), so that how
 # often Wine breaks a run can be read there; the first run's ctest log is kept beside ctest's own
 # as Testing/Temporary/FirstRun.log.
@@ -46,7 +50,7 @@ outcomes() {
     /^<end of output>$/ { inside = 0; next }
     inside {
       if ($0 ~ pattern) wine = "yes"
-      if ($0 ~ /wine client error/) lost = 1
+      if ($0 ~ /wine client error|qemu: uncaught target signal/) lost = 1
       if ($0 ~ /^hang report: armed, due [0-9]+ s/) { due = $0; sub(/^hang report: armed, due /, "", due); due += 0 }
       if ($0 ~ /^hang report: end$/) reported = 1
       if ($0 ~ /^Running main\(\) from |^\[==========\] /) started = 1

@@ -69,9 +69,9 @@ log at_end failed "[  PASSED  ] 1 test."
 log hung_dialog failed "Running main() from gtest_main.cc" "[ RUN      ] Suite.Case" "Wine broke down: the system's Open dialog, asked for, never came up"
 log check_then_hung failed "x.cpp:3: Failure" "Wine broke down: the system's Open dialog, asked for, never came up"
 log check failed "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suite.Case"
-log check_and_qemu failed "x.cpp:3: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
-# A set-up whose window was not made once a thread of the test had lost Wine's server, as seen
-# under the emulator.
+# A set-up whose window was not made once a thread of the test had lost Wine's server, or before
+# the emulator ended the process on a signal Wine did not take, as seen under the emulator.
+log check_and_qemu failed "x.cpp:97: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
 log check_then_lost failed "x.cpp:97: Failure" "wine client error:790: read: Bad file descriptor"
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
 # A parameterised test, whose name ctest's expression must take as it stands, parentheses and all.
@@ -107,7 +107,8 @@ cases=(
   "emulated hung_dialog pass      0 2"
   "native  check_then_hung pass   1 1"
   "emulated check pass            1 1"
-  "emulated check_and_qemu pass   1 1"
+  "emulated check_and_qemu pass   0 2"
+  "emulated check_and_qemu check_and_qemu check_and_qemu 1 3"
   "emulated qemu check_then_crash pass 1 2"
   "native  check_then_lost pass   0 2"
   "emulated check_then_lost check_then_lost check_then_lost 1 3"
