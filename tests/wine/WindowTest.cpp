@@ -94,7 +94,10 @@ template <class HostType>
 class FormWith : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(form_.create(GetModuleHandleA(nullptr)));
+    // Taken before the check's own message is built, which may call the system too.
+    const bool made = form_.create(GetModuleHandleA(nullptr));
+    const DWORD error = GetLastError();
+    ASSERT_TRUE(made) << "the window was not made; the last error was " << error;
     ownBy(host_, form_.window());
     form_.show();
     pump(form_, 100);
