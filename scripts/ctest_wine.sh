@@ -29,7 +29,14 @@
 # its own and reports it ("wine: Unhandled page fault ..."), so this one is Wine's own handler
 # lost (seen in CI: the window's making failed in a test's set-up, then this line). No code of
 # Morvane's or of the test can cut either; such a test is run again as the others, and only a run
-# of it that passes counts, so a fault of Morvane's that fails every run still fails the script. Every run adds a line to
+# of it that passes counts, so a fault of Morvane's that fails every run still fails the script.
+# A test whose whole process stood still, as above, is run again on the same terms though a check
+# failed before it stood still (seen under the emulator on a loaded machine: the shell could not
+# make a test's shortcut, and the process then stood still until ctest's bound). A breakdown may
+# leave the prefix's server or Wine's background services broken for every program started
+# after it (there, two tests in a row stood still in the same call of the shell): before each
+# round of running again, whatever Wine runs in the tree's prefixes is ended and each prefix's
+# server and services are started anew. Every run adds a line to
 # <build tree>/Testing/wine-breakdowns.log (tests run, tests Wine broke, their names), so that how
 # often Wine breaks a run can be read there; the first run's ctest log is kept beside ctest's own
 # as Testing/Temporary/FirstRun.log.
@@ -62,8 +69,9 @@ outcomes() {
     /^Test time = / { took = $4 + 0 }
     /^"[^"]*" end time:/ && name != "" {
       if (!passed && (checks == "passed" || !started)) wine = "yes"
-      # Past the time of the report, and some seconds more for writing it, and no report.
-      if (!passed && due > 0 && !reported && took >= due + 5) wine = "yes"
+      # Past the time of the report, and some seconds more for writing it, and no report: the
+      # whole process stood still, a check that failed before it with it.
+      if (!passed && due > 0 && !reported && took >= due + 5) { wine = "yes"; lost = 1 }
       if (checks == "failed" && !lost) wine = "no"
       print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
     }
@@ -127,10 +135,29 @@ read_run
 if ((status != 0 && ${#other[@]} == 0 && ${#broken[@]} == 0)); then
   exit "$status"  # ctest itself failed, not a test
 fi
+# Ends whatever Wine runs in each of the tree's prefixes and starts its server and services
+# again, each with the Windows version and the display its tests use (the tree's wine.sh reads
+# MORVANE_DISPLAY_<version>, nt for Wine's default).
+restart_prefixes() {
+  local path version display
+  for path in "$tree"/wineprefix "$tree"/wineprefix-*; do
+    [[ ${path##*/} != *.* && -f $path/system.reg ]] || continue
+    version=${path##*/wineprefix}
+    version=${version#-}
+    display=MORVANE_DISPLAY_${version:-nt}
+    (
+      [[ -z ${!display:-} ]] || export DISPLAY=${!display}
+      if [[ -n $version ]]; then export MORVANE_WINE_VERSION=$version; else unset MORVANE_WINE_VERSION; fi
+      sh "$start_wine" "$path"
+    )
+  done
+}
+
 failed=("${other[@]}")
 for ((round = 1; round <= reruns && ${#broken[@]}; round++)); do
   echo "== Wine itself broke ${#broken[@]} of $total tests; running those again" \
     "($round of at most $reruns): ${broken[*]}"
+  restart_prefixes
   # Every character that means something to a regular expression is escaped: a parameterised
   # test's name holds "GetParam() = 144", whose parentheses would otherwise match nothing.
   # shellcheck disable=SC2016 # the $ is sed's, not the shell's

@@ -92,6 +92,10 @@ TOOK=120.11 log begun failed "$main" "$armed" "[ RUN      ] Suite.Case" \
   "hang report: the test has not ended after 95 s; its process's windows, top first:"
 TOOK=120.11 log unarmed failed "$main" "[ RUN      ] Suite.Case"
 TOOK=3.50 log early failed "$main" "$armed" "[ RUN      ] Suite.Case"
+# A check that failed, after which the whole process stood still, as seen under the emulator on a
+# loaded machine when the shell could not make a test's shortcut.
+TOOK=120.10 log check_then_frozen failed "$main" "$armed" "[ RUN      ] Suite.Case" \
+  "x.cpp:549: Failure"
 
 # way, the logs of the calls in turn, the exit code and the number of calls expected; a way
 # written way:N has its first N listings fail, hung, and way:Nk has them fail as Wine does in a
@@ -123,6 +127,8 @@ cases=(
   "native  hung pass             1 1"
   "emulated unarmed pass         1 1"
   "emulated early pass           1 1"
+  "emulated check_then_frozen pass 0 2"
+  "native  check_then_frozen check_then_frozen 1 2"
   "emulated dpi_qemu dpi_pass     0 2"
   "emulated dpi_qemu pass         1 2"
 )
@@ -161,5 +167,34 @@ for row in "${cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
+
+# Before a test runs again, each of the tree's prefixes (not one being made, nor a lock) has its
+# Wine ended and started anew, with the display its tests use; a run with nothing to run again
+# starts none.
+mkdir -p "$work/tree/wineprefix" "$work/tree/wineprefix-win95" "$work/tree/wineprefix-win95.new"
+touch "$work/tree/wineprefix/system.reg" "$work/tree/wineprefix-win95/system.reg" \
+  "$work/tree/wineprefix-win95.new/system.reg" "$work/tree/wineprefix-win95.lock"
+cat >"$work/start_wine.sh" <<'STANDIN'
+echo "$* ${MORVANE_WINE_VERSION:-default} $DISPLAY" >>"$CTEST_WORK/starts"
+STANDIN
+for runs in "qemu pass" "pass"; do
+  rm -rf "$work/run" "$work/calls" "$work/listings" "$work/starts"
+  mkdir "$work/run"
+  read -r -a logs <<<"$runs"
+  for i in "${!logs[@]}"; do cp "$work/logs/${logs[i]}" "$work/run/$((i + 1)).log"; done
+  CTEST_WORK=$work PATH="$work/bin:$PATH" MORVANE_X86_WAY=emulated LISTING_FAILS=0 \
+    MORVANE_START_WINE="$work/start_wine.sh" DISPLAY=:1 MORVANE_DISPLAY_win95=:3 \
+    MORVANE_WINE_VERSION=win98 bash "$here/ctest_wine.sh" "$work/tree" --preset any \
+    >/dev/null 2>&1 || true
+  wanted=""
+  [[ $runs == "qemu pass" ]] &&
+    wanted=$(printf '%s\n' "$work/tree/wineprefix default :1" "$work/tree/wineprefix-win95 win95 :3")
+  starts=$(cat "$work/starts" 2>/dev/null || true)
+  if [[ $starts != "$wanted" ]]; then
+    echo "ctest_wine.sh, runs $runs: prefixes started again as [$starts], not [$wanted]" >&2
+    failures=$((failures + 1))
+  fi
+done
+
 ((failures == 0)) || exit 1
-echo "ctest_wine.sh: ${#cases[@]} cases passed"
+echo "ctest_wine.sh: ${#cases[@]} cases passed, and the prefixes' restarts"
