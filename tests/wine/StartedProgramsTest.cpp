@@ -383,6 +383,16 @@ long long timeOf(HANDLE process, bool end) {
   return static_cast<long long>(time.QuadPart / 10000);
 }
 
+// The tick count `tick`, taken a moment ago, on the clock timeOf reads.
+long long onProcessClock(DWORD tick) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time;
+  time.LowPart = now.dwLowDateTime;
+  time.HighPart = now.dwHighDateTime;
+  return static_cast<long long>(time.QuadPart / 10000) - ticksBetween(tick, GetTickCount());
+}
+
 TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEndsWithThem) {
   const struct {
     const char* how;
@@ -497,19 +507,36 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
     DeleteFileA(log_.c_str());
     deleteDriverKeys();
     messages_.clear();
+    endProcessesNamed("regedit.exe");  // the importer followed below is this run's
     importerActs(c.how);
     HANDLE foreign = startListeningBox(kRoot + "\\foreign.exe", log_);
     ASSERT_NE(foreign, nullptr) << ::testing::PrintToString(logLines());
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, settingFile(3, kRoot + "\\game.exe")));
-    DWORD code = 99, endedAt = 0, saidAt = 0;
+    // Morvane's box is timed in the step that answers it, so it is never answered unseen, and
+    // both ends as the system recorded them: the importer logs its end before its process has
+    // ended, on a busy machine a good while before, which would count against Morvane.
+    HANDLE morvane = nullptr, importerProcess = nullptr;
+    long long saidAt = -1;
     auto answer = [&](DWORD pid) {
-      if (!saidAt && findWindowOf(pid, "#32770", "Morvane"))
-        saidAt = GetTickCount();
-      answerMessage(pid, messages_);
+      const DWORD access = SYNCHRONIZE | PROCESS_QUERY_INFORMATION;
+      if (!morvane)
+        morvane = OpenProcess(access, FALSE, pid);
+      const std::vector<DWORD> importers = processesNamed("regedit.exe");
+      if (!importerProcess && !importers.empty())
+        importerProcess = OpenProcess(access, FALSE, importers.front());
+      DWORD seenAt = 0;
+      if (answerMessage(pid, messages_, &seenAt) && saidAt == -1)
+        saidAt = onProcessClock(seenAt);
     };
+    DWORD code = 99;
     const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, answer,
-                                nullptr, nullptr, &code, &endedAt);
+                                nullptr, nullptr, &code);
+    const long long morvaneEnd = timeOf(morvane, true), importerEnd = timeOf(importerProcess, true);
+    for (HANDLE process : {morvane, importerProcess}) {
+      if (process)
+        CloseHandle(process);
+    }
     Sleep(300);  // anything sent to the other program's box has reached it by now
     const std::vector<std::string> foreignLines = linesOf("foreign.exe");
     // Gone before the next case starts its own: a second one starting while this one still
@@ -529,7 +556,11 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
     ASSERT_TRUE(startsWith(last, "ended ")) << last;
     // Morvane went on soon after its importer ended, to its end or to saying that the values
     // are not in, and started the game only then.
-    EXPECT_LT((saidAt ? saidAt : endedAt) - std::stoul(last.substr(6)), 1000u);
+    ASSERT_NE(importerEnd, -1) << "the importer was not seen, or had not ended with Morvane";
+    const long long wentOn = c.code == 0 ? morvaneEnd : saidAt;
+    ASSERT_NE(wentOn, -1) << (c.code == 0 ? "Morvane's end was not seen" : "no box was seen");
+    EXPECT_GE(wentOn - importerEnd, 0);
+    EXPECT_LT(wentOn - importerEnd, 1000);
     EXPECT_EQ(messages_.size(), c.code == 0 ? 0u : 1u);
     EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
     EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
