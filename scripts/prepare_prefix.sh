@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes a Wine prefix ready for this project's programs; every script and each build tree's
 # wine.sh call it before they use a prefix:
-#   scripts/prepare_prefix.sh <prefix>
+#   scripts/prepare_prefix.sh <prefix> [--idle]
 # A missing prefix is created quietly (its first-run messages would spoil test discovery), once
 # even when several callers ask at the same time, and with MORVANE_WINE_VERSION set (win98, say)
 # Wine then reports itself as that version of Windows.
@@ -24,6 +24,20 @@ prefix="$1"
 # shellcheck source=scripts/wine_env.sh
 . "$(dirname "$0")/wine_env.sh"
 
+# Xvfb has no window manager. Wine hands each top-level window with a caption to the window
+# manager it expects, and every time such a window is hidden or destroyed (a closed message box,
+# the registry editor's answered question, a test's window) it then waits 2 s for that manager's
+# answer, which never comes: most of a window test's time, and seconds of every Apply. Windows
+# that Wine manages itself behave the same, without the wait.
+unmanage() {
+  timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+}
+
+# Whether the prefix $1 has its windows managed by Wine itself (its registry as last written).
+unmanaged() {
+  grep -q '^"Managed"="N"' "$1/user.reg" 2>/dev/null
+}
+
 # Makes a prefix in $1; fails unless Wine ended its making by itself and the prefix holds the
 # system's own libraries. Every wait is bounded, so that a Wine program that hangs does not stop
 # the caller: under the emulator Wine's start-up program now and then hangs for good while it
@@ -36,6 +50,7 @@ make_prefix() {
     WINEPREFIX="$1" timeout 60 "$WINE" reg add 'HKCU\Software\Wine' /v Version \
       /d "$MORVANE_WINE_VERSION" /f || return 1
   fi
+  WINEPREFIX="$1" unmanage || return 1
   # The registry is written out when the prefix's server ends; one that does not end by itself
   # is ended, which writes it all the same.
   WINEPREFIX="$1" timeout 120 wineserver -w || WINEPREFIX="$1" wineserver -k
@@ -64,6 +79,14 @@ if [ ! -f "$prefix/system.reg" ]; then
     rm -rf "$new"
     exit 1
   ) 9>"$prefix.lock" || exit 1
+fi
+
+# A prefix made before its windows were unmanaged is brought up to date, but only where the
+# caller says that nothing of Wine runs in it (--idle): the server writes its registry out when it
+# ends, so until then every caller would otherwise add the value again.
+if [ "${2:-}" = --idle ] && ! unmanaged "$prefix"; then
+  WINEPREFIX="$prefix" unmanage >/dev/null 2>&1
+  WINEPREFIX="$prefix" timeout 30 wineserver -w 2>/dev/null
 fi
 
 fonts="$prefix/drive_c/windows/Fonts"

@@ -23,6 +23,6 @@ if [ -d "$prefix" ]; then
   timeout $((30 * scale)) wineserver -w 2>/dev/null
 fi
 [ "${2:-}" = --anew ] && rm -rf "$prefix"
-sh "$(dirname "$0")/prepare_prefix.sh" "$prefix" || exit 1
+sh "$(dirname "$0")/prepare_prefix.sh" "$prefix" --idle || exit 1
 wineserver -p 2>/dev/null || true  # already running is fine
 timeout $((60 * scale)) "$WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
