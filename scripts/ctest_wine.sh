@@ -52,13 +52,14 @@ log="$tree/Testing/Temporary/LastTest.log"
 # when the test's output shows a breakdown of Wine's.
 outcomes() {
   awk -v pattern="$WINE_BREAKDOWNS" '
-    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0; due = 0; reported = 0; took = 0; lost = 0 }
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); wine = "no"; passed = 0; checks = ""; started = 0; due = 0; begun = 0; reported = 0; took = 0; lost = 0 }
     /^Output:$/ { inside = 1; next }
     /^<end of output>$/ { inside = 0; next }
     inside {
       if ($0 ~ pattern) wine = "yes"
       if ($0 ~ /wine client error|qemu: uncaught target signal/) lost = 1
       if ($0 ~ /^hang report: armed, due [0-9]+ s/) { due = $0; sub(/^hang report: armed, due /, "", due); due += 0 }
+      if ($0 ~ /^hang report: this test starts [0-9]+ s/) { begun = $0; sub(/^hang report: this test starts /, "", begun); begun += 0 }
       if ($0 ~ /^hang report: end$/) reported = 1
       if ($0 ~ /^Running main\(\) from |^\[==========\] /) started = 1
       if ($0 ~ /^\[  PASSED  \] / && checks == "") checks = "passed"
@@ -69,9 +70,9 @@ outcomes() {
     /^Test time = / { took = $4 + 0 }
     /^"[^"]*" end time:/ && name != "" {
       if (!passed && (checks == "passed" || !started)) wine = "yes"
-      # Past the time of the report, and some seconds more for writing it, and no report: the
-      # whole process stood still, a check that failed before it with it.
-      if (!passed && due > 0 && !reported && took >= due + 5) { wine = "yes"; lost = 1 }
+      # Past the time of the report on the last test begun, and some seconds more for writing it, and no
+      # report: the whole process stood still, a check that failed before it with it.
+      if (!passed && due > 0 && !reported && took >= begun + due + 5) { wine = "yes"; lost = 1 }
       if (checks == "failed" && !lost) wine = "no"
       print name "\t" (passed ? "passed" : "failed") "\t" wine; name = ""
     }

@@ -96,6 +96,14 @@ TOOK=3.50 log early failed "$main" "$armed" "[ RUN      ] Suite.Case"
 # loaded machine when the shell could not make a test's shortcut.
 TOOK=120.10 log check_then_frozen failed "$main" "$armed" "[ RUN      ] Suite.Case" \
   "x.cpp:549: Failure"
+# A program that runs many tests in one process: the test that stood still started 60 s into the
+# run, so its report was due at 155 s; another whose last test started 200 s in failed a check 10
+# s later, long before its report, and stood still nowhere.
+TOOK=170.20 log group_frozen failed "$main" "$armed" "hang report: this test starts 0 s into the run" \
+  "[ RUN      ] Suite.First" "[       OK ] Suite.First" "hang report: this test starts 60 s into the run" \
+  "[ RUN      ] Suite.Case"
+TOOK=210.40 log group_long failed "$main" "$armed" "hang report: this test starts 200 s into the run" \
+  "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suite.Case"
 
 # way, the logs of the calls in turn, the exit code and the number of calls expected; a way
 # written way:N has its first N listings fail, hung, and way:Nk has them fail as Wine does in a
@@ -129,6 +137,8 @@ cases=(
   "emulated early pass           1 1"
   "emulated check_then_frozen pass 0 2"
   "native  check_then_frozen check_then_frozen 1 2"
+  "emulated group_frozen pass     0 2"
+  "native  group_long pass        1 1"
   "emulated dpi_qemu dpi_pass     0 2"
   "emulated dpi_qemu pass         1 2"
 )

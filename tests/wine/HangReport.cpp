@@ -20,7 +20,7 @@
 
 namespace {
 
-// ctest's bound for each test is 120 s; the report comes well before it.
+// ctest's bound for a test of its own is 120 s; the report comes well before it.
 constexpr DWORD kReportAfterMs = 95000;
 
 void say(const char* format, ...) {
@@ -57,15 +57,24 @@ BOOL CALLBACK printChildText(HWND child, LPARAM) {
 BOOL CALLBACK printWindow(HWND window, LPARAM mainThread) {
   DWORD process = 0;
   const DWORD thread = GetWindowThreadProcessId(window, &process);
-  if (process != GetCurrentProcessId())
+  // The programs a test starts (Morvane, the registry editor) wait on their own windows as
+  // often as the test does: their visible ones are shown too.
+  const bool own = process == GetCurrentProcessId();
+  if (!own && !IsWindowVisible(window))
     return TRUE;
   char className[64] = {}, text[128] = {};
   GetClassNameA(window, className, sizeof className);
   textOf(window, text, sizeof text);
-  say("  window %p class \"%s\" text \"%s\"%s%s owner %p, %s thread\n", static_cast<void*>(window),
+  char whose[48] = {};
+  if (own)
+    std::snprintf(whose, sizeof whose, "%s thread",
+                  thread == static_cast<DWORD>(mainThread) ? "the test's" : "another");
+  else
+    std::snprintf(whose, sizeof whose, "process %lu", process);
+  say("  window %p class \"%s\" text \"%s\"%s%s owner %p, %s\n", static_cast<void*>(window),
       className, text, IsWindowVisible(window) ? " visible" : " hidden",
       IsWindowEnabled(window) ? "" : " disabled", static_cast<void*>(GetWindow(window, GW_OWNER)),
-      thread == static_cast<DWORD>(mainThread) ? "the test's" : "another");
+      whose);
   if (IsWindowVisible(window) && lstrcmpA(className, "#32770") == 0)
     EnumChildWindows(window, printChildText, 0);
   return TRUE;
@@ -86,11 +95,16 @@ class HangReport : public testing::EmptyTestEventListener {
         started_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
   void OnTestProgramStart(const testing::UnitTest&) override {
+    programStart_ = GetTickCount();
     std::fflush(stdout);  // gtest's own lines first
     say("hang report: armed, due %lu s into each test\n", kReportAfterMs / 1000);
   }
 
   void OnTestStart(const testing::TestInfo&) override {
+    // Where many tests share the process, when the report of this one is due in the run.
+    std::fflush(stdout);
+    say("hang report: this test starts %lu s into the run\n",
+        (GetTickCount() - programStart_) / 1000);
     ResetEvent(done_);
     mainThread_ = GetCurrentThreadId();
     watcher_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
@@ -118,7 +132,8 @@ class HangReport : public testing::EmptyTestEventListener {
     SetEvent(report->started_);
     if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
       return 0;
-    say("hang report: the test has not ended after %lu s; its process's windows, top first:\n",
+    say("hang report: the test has not ended after %lu s; its process's windows and the visible "
+        "ones of other processes, top first:\n",
         kReportAfterMs / 1000);
     EnumWindows(printWindow, report->mainThread_);
     say("hang report: end\n");
@@ -129,6 +144,7 @@ class HangReport : public testing::EmptyTestEventListener {
   HANDLE started_;
   HANDLE watcher_ = nullptr;
   DWORD mainThread_ = 0;
+  DWORD programStart_ = 0;
 };
 
 // Before gtest_main's RUN_ALL_TESTS.
