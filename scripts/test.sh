@@ -55,15 +55,19 @@ start_wine
 trap stop_wine EXIT
 bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64
 
-# The same exe on Windows 95, 98 and ME takes the ways chosen by the platform id (the save that
-# moves the old file aside); Wine reporting itself as Windows 98 runs them end to end.
-part "windows x86_64 again, with Wine reporting itself as Windows 98"
-use_wine_version win98
-start_wine
-bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 \
-  -R '^(CommandLine|StartedPrograms|SafeSave|RealHostWindow)'
-wineserver -k
-WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -k
+# On Windows 95, 98 and ME the exe takes the ways chosen by the platform id (the save that moves
+# the old file aside). The 32-bit exe, the only one those systems run, is tested in them below;
+# where 32-bit programs cannot run here, the 64-bit exe runs them end to end instead, with Wine
+# reporting itself as Windows 98.
+if ! $wine32; then
+  part "windows x86_64 again, with Wine reporting itself as Windows 98"
+  use_wine_version win98
+  start_wine
+  bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 \
+    -R '^(CommandLine|StartedPrograms|SafeSave|window_tests)'
+  wineserver -k || true
+fi
+WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -k || true
 
 # The exe users get, built once; its test tree copies it in unchanged, runs every suite on it,
 # and, once all have passed, records its checksum for the package (scripts/package.sh).
