@@ -16,6 +16,7 @@ struct ApplicationStart {
   std::string directory;       // the program's folder; "" when the program part names none
   bool withArguments = false;  // something other than blanks follows the program part
   bool found = false;          // false when nothing may be started
+  bool namesFolder = false;    // the whole text names an existing folder, and no program
 };
 
 // Reads the application box's text, a slash counting as a backslash throughout. The program
@@ -42,6 +43,8 @@ enum class RunFrom {
 
 // The message for an application that did not start: its line, and the system's reason.
 std::string notStartedMessage(const std::string& application, const std::string& reason);
+// The reason given when the application's line names a folder: Windows has none of its own.
+extern const char* const namesFolderReason;
 
 // "Run App": Apply, then start the application box's text from the application's own folder,
 // with a normal focused window, never waiting for it. Run from a setting file it never starts a

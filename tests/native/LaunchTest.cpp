@@ -121,11 +121,12 @@ TEST(RunApp, AppliesThenStartsTheProgramFoundFromItsDirectory) {
       // An existing folder, with or without its final backslash, names no program in it.
       {"C:\\Games\\Big Game",
        {"folder C:\\Games\\Big Game", "folder C:\\Games",
-        "message The application could not be started:\n\nC:\\Games\\Big Game"}},
-      {"C:\\Games\\",
-       {"folder C:\\Games\\", "folder C:\\Games", "search C:\\Games\\",
-        "message The application could not be started:\n\nC:\\Games\\\n\nThe system cannot find "
-        "the file specified."}},
+        "message The application could not be started:\n\nC:\\Games\\Big Game\n\nIt is a folder, "
+        "not a program."}},
+      {"C:\\Games\\ ",
+       {"folder C:\\Games\\", "folder C:\\Games",
+        "message The application could not be started:\n\nC:\\Games\\ \n\nIt is a folder, not a "
+        "program."}},
       {"C:\\Games\\r.exe -path D:\\x",
        {"folder C:\\Games\\r.exe -path D:\\x", "folder C:\\Games\\r.exe -path",
         "folder C:\\Games\\r.exe", "folder C:\\Games\\r.exe -path D:", "folder C:\\Games",
@@ -443,6 +444,17 @@ TEST(FormLoad, EachFailureIsSaidAndEndsWithItsOwnCode) {
        {"The settings were not applied, because the registry editor could not be started:\n\n"
         "C:\\WINDOWS\\regedit.exe\n\nThe system cannot start it.",
         "The application could not be started:\n\nC:\\quake.exe\n\nThe system cannot start it."},
+       3,
+       false},
+      // Windows' reason for a folder would be "Access is denied.".
+      {"a quoted folder, which Windows does not start: said as a folder",
+       "\"C:\\Games\\Big Game\"",
+       false,
+       true,
+       {"The settings were not applied, because the registry editor could not be started:\n\n"
+        "C:\\WINDOWS\\regedit.exe\n\nThe system cannot start it.",
+        "The application could not be started:\n\n\"C:\\Games\\Big Game\"\n\nIt is a folder, not a "
+        "program."},
        3,
        false},
       {"both: each said, and the first one's code",

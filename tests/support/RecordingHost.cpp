@@ -157,7 +157,9 @@ bool RecordingHost::fileExists(const std::string& path) {
 
 bool RecordingHost::folderExists(const std::string& path) {
   calls.push_back("folder " + path);
-  return existingFolders.count(path) != 0;
+  // Windows takes a folder's name with its final backslash too.
+  const bool withBackslash = path.size() > 1 && path.back() == '\\';
+  return existingFolders.count(withBackslash ? path.substr(0, path.size() - 1) : path) != 0;
 }
 
 std::string RecordingHost::ownExePath() {

@@ -37,6 +37,10 @@ std::string appliedValues(int level) {
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 class StartedPrograms : public ::testing::Test {
  protected:
@@ -292,15 +296,21 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
   plant(games + "\\My.exe");
   plant(games + "\\Big.exe");
   plant("C:\\Program.exe");
-  const std::string lines[] = {
-      games + "\\My Game\\game.exe -nosound",  // the folder "My Game" is missing
-      "C:/Program Files/My Game/game.exe",
-      games + "\\Big Game",  // an existing folder, named without its final backslash
+  const struct {
+    std::string line;
+    bool folder;  // said as a folder, rather than with the system's reason
+  } cases[] = {
+      {games + "\\My Game\\game.exe -nosound", false},  // the folder "My Game" is missing
+      {"C:/Program Files/My Game/game.exe", false},
+      {games + "\\Big Game", true},  // an existing folder, named without its final backslash
+      {games + "\\Big Game\\ ", true},
+      {"\"" + games + "\\Big Game\"", true},  // quoted: Windows itself refuses it
       // The folder is there and its game is not; "My" ends inside the folder's name, and the
       // next word, "Big", reads as an argument.
-      games + "\\My Big Game\\game.exe",
+      {games + "\\My Big Game\\game.exe", false},
   };
-  for (const std::string& line : lines) {
+  for (const auto& c : cases) {
+    const std::string& line = c.line;
     SCOPED_TRACE(line);
     DeleteFileA(log_.c_str());
     messages_.clear();
@@ -308,6 +318,8 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
     EXPECT_EQ(exitCode_, 4u);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].rfind("The application could not be started:\n\n" + line, 0), 0u)
+        << messages_[0];
+    EXPECT_EQ(endsWith(messages_[0], "\n\nIt is a folder, not a program."), c.folder)
         << messages_[0];
     Sleep(1500);  // a program, had one been started, would have logged by now
     EXPECT_EQ(logLines(), std::vector<std::string>{});
