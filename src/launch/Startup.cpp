@@ -36,7 +36,8 @@ std::string settingFilePathFromCommandLine(const std::string& commandLine) {
 
 bool editPathFromCommandLine(const std::string& commandLine, std::string& path) {
   const std::string_view verb = "/edit";
-  if (commandLine.size() <= verb.size() || !isBlank(commandLine[verb.size()]) ||
+  if (commandLine.size() < verb.size() ||
+      (commandLine.size() > verb.size() && !isBlank(commandLine[verb.size()])) ||
       !equalIgnoringCase(std::string_view(commandLine).substr(0, verb.size()), verb)) {
     return false;
   }
@@ -71,7 +72,9 @@ void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile) {
     return;
   std::string editPath;
   if (editPathFromCommandLine(commandLine, editPath)) {
-    loadSettingFile(editPath, settings, host, settingFile);
+    // "/edit" alone names no file: the window opens as it does without arguments.
+    if (!editPath.empty())
+      loadSettingFile(editPath, settings, host, settingFile);
     return;
   }
   // Applying what an unreadable file left in the window would put zeros over the user's

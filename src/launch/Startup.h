@@ -27,7 +27,8 @@ int exitCodeFor(Outcome outcome);
 // is applied and nothing started.
 //
 // "/edit" (any letter case) before the path instead loads the file as "Load Setting File" does,
-// remembered in `settingFile`, and returns: the window shows it, and nothing is applied.
+// remembered in `settingFile`, and returns: the window shows it, and nothing is applied. "/edit"
+// alone returns at once, as an empty command line does.
 void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
 
 // Whether a start with this whole command line runs without the window: a setting file's path
@@ -35,7 +36,8 @@ void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile = 
 bool startsHeadless(std::string_view fullCommandLine);
 
 // Whether the arguments ask for the window with a setting file loaded ("/edit", then blanks,
-// then the path as settingFilePathFromCommandLine reads it), and that path.
+// then the path as settingFilePathFromCommandLine reads it), and that path: "" for "/edit" alone,
+// with or without blanks after it, which asks for the window only.
 bool editPathFromCommandLine(const std::string& commandLine, std::string& path);
 
 // The arguments part of a process's whole command line: what follows the program name (quoted

@@ -192,6 +192,8 @@ TEST(FormLoad, OnlyASettingFileAloneStartsWithoutTheWindow) {
       {"\"C:\\Program Files\\Morvane\\morvane.exe\" C:\\q.mvs", true},
       {"morvane.exe /EDIT \"C:\\q.mvs\"", false},
       {"morvane.exe /editor.mvs", true},
+      {"morvane.exe /edit", false},
+      {"morvane.exe /Edit \t ", false},
       {"morvane.exe", false},
       {"morvane.exe \t ", false},
   };
@@ -206,11 +208,19 @@ TEST(FormLoad, OnlyASettingFileAloneStartsWithoutTheWindow) {
   }
 }
 
-TEST(FormLoad, EmptyCommandLineLeavesTheWindowToTheUser) {
-  RecordingHost host;
-  MemorySettings settings;
-  Form_Load(settings, host);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"commandLine"});
+// "/edit" alone names no file: nothing is read, let alone applied, and the window opens.
+TEST(FormLoad, EmptyCommandLineOrEditAloneLeavesTheWindowToTheUser) {
+  for (const char* whole : {"morvane.exe", "morvane.exe /edit", "morvane.exe /EDIT  "}) {
+    SCOPED_TRACE(whole);
+    RecordingHost host;
+    host.commandLineText = whole;
+    host.files["\\edit"] = host.files["/edit"] = std::string(settingFileHeader) + "\r\n";
+    MemorySettings settings;
+    std::string remembered = "before";
+    Form_Load(settings, host, &remembered);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"commandLine"});
+    EXPECT_EQ(remembered, "before");
+  }
 }
 
 TEST(FormLoad, EditArgumentLoadsTheFileIntoTheWindowAndAppliesNothing) {
@@ -222,6 +232,8 @@ TEST(FormLoad, EditArgumentLoadsTheFileIntoTheWindowAndAppliesNothing) {
       {"/edit \"C:\\My Games\\q.mvs\"", true, "C:\\My Games\\q.mvs"},
       {"/EDIT  C:\\q.mvs ", true, "C:\\q.mvs"},
       {"/editor.mvs", false, ""},
+      {"/edit", true, ""},
+      {"/Edit \t", true, ""},
       {"\"C:\\q.mvs\"", false, ""},
   };
   for (const auto& c : cases) {

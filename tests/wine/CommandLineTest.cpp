@@ -331,29 +331,39 @@ TEST_F(CommandLine, LaunchToolWaitsForEveryProcessMorvaneStartedWithinItsBound) 
   CloseHandle(hold);
 }
 
-TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
-  ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));
-  HWND shown = nullptr;
-  DWORD clickedAt = 0, endedAt = 0;
-  auto pressClose = [&](DWORD pid) {
-    if (shown)
-      return;
-    HWND form = findWindowOf(pid, "MorvaneForm1", "Morvane");
-    if (!form || !IsWindowVisible(form))
-      return;
-    shown = form;
-    HWND close =
-        GetDlgItem(form, morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command2));
-    clickedAt = GetTickCount();
-    PostMessageA(close, BM_CLICK, 0, 0);
-  };
-  // The end as runToEnd saw it, not when this thread next looks at the clock.
-  ASSERT_TRUE(runToEnd(morvane(), 30000, pressClose, nullptr, nullptr, nullptr, &endedAt))
-      << "morvane.exe did not end";
-  ASSERT_NE(shown, nullptr) << "the window never showed";
-  EXPECT_LT(ticksBetween(clickedAt, endedAt), 1000);
-  EXPECT_EQ(readFileBytes(scrap()), "left alone");
-  EXPECT_EQ(driverValues(), noDriverValues());
+// "/edit" alone names no file: read as a path it would be "\edit" on the current drive, here a
+// setting file that would apply and start its game.
+TEST_F(CommandLine, NoArgumentOrEditAloneShowsTheWindowAndCloseEndsItWithoutApplying) {
+  const std::string edit = "C:\\edit";
+  ASSERT_TRUE(writeFileBytes(edit, settingFile(kHeader, kNumbers, kProbeDir + "\\probe.exe")));
+  for (const char* arguments : {"", " /edit", " /EDIT  "}) {
+    SCOPED_TRACE(arguments);
+    ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));
+    HWND shown = nullptr;
+    DWORD clickedAt = 0, endedAt = 0;
+    auto pressClose = [&](DWORD pid) {
+      if (shown)
+        return;
+      HWND form = findWindowOf(pid, "MorvaneForm1", "Morvane");
+      if (!form || !IsWindowVisible(form))
+        return;
+      shown = form;
+      HWND close =
+          GetDlgItem(form, morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command2));
+      clickedAt = GetTickCount();
+      PostMessageA(close, BM_CLICK, 0, 0);
+    };
+    // The end as runToEnd saw it, not when this thread next looks at the clock.
+    ASSERT_TRUE(
+        runToEnd(morvane() + arguments, 30000, pressClose, nullptr, "C:\\", nullptr, &endedAt))
+        << "morvane.exe did not end";
+    ASSERT_NE(shown, nullptr) << "the window never showed";
+    EXPECT_LT(ticksBetween(clickedAt, endedAt), 1000);
+    EXPECT_EQ(readFileBytes(scrap()), "left alone");
+    EXPECT_EQ(driverValues(), noDriverValues());
+    EXPECT_EQ(readFileBytes(probeOut_), "<missing>");
+  }
+  DeleteFileA(edit.c_str());
 }
 
 }  // namespace
