@@ -20,7 +20,7 @@ enum class WindowMode { hidden, normalFocus };
 
 // How far a file's read came.
 enum class FileRead {
-  notOpened,  // missing, a folder, locked, or refused: nothing of it was read
+  notOpened,  // missing, a folder, a device, locked, or refused: nothing of it was read
   cutShort,   // opened, but a read failed part way
   whole,      // read to its end, or as far as the sink wanted
 };
