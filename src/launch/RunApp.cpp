@@ -153,7 +153,7 @@ ApplicationStart readApplication(const std::string& text, Host& host) {
   return start;
 }
 
-Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
+Outcome runApp(DriverSettings& settings, Host& host, RunFrom from, const std::string& gameMark) {
   const Outcome applied = Command1_Click(settings, host);
   // Headless, the game would start under another Morvane's values.
   if (applied == Outcome::noTurn && from != RunFrom::window)
@@ -164,14 +164,14 @@ Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
   const ApplicationStart application = readApplication(text, host);
   if (!application.found)
     return notStarted(text, application, applied, host);
-  if (from != RunFrom::window) {
-    // A setting file never starts a Morvane, nor anything once a headless Morvane started this
-    // one: whatever escapes the first rule (a batch file that starts Morvane) stops here.
-    if (from == RunFrom::settingFileOfHeadlessRun || startsMorvane(application, host))
-      return applied;
-  }
+  // A setting file never starts a Morvane. Whatever escapes this (a batch file, or a game menu,
+  // that starts Morvane) carries the mark, and the chain stops where it would come round.
+  if (from == RunFrom::settingFile && startsMorvane(application, host))
+    return applied;
   if (!application.directory.empty())
     host.changeDirectory(application.directory);
+  if (from == RunFrom::settingFile)
+    host.markHeadless(gameMark);
   if (!host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus,
                          nullptr)) {
     return notStarted(text, application, applied, host);

@@ -176,13 +176,18 @@ bool RecordingHost::isMorvane(const std::string& path) {
   return full(path) == full(exePath) || otherMorvanes.count(path) != 0;
 }
 
-bool RecordingHost::startedByHeadlessMorvane() {
-  return headlessMark;
+std::string RecordingHost::headlessMark() {
+  return mark;
 }
 
-void RecordingHost::markHeadless() {
-  calls.push_back("mark headless");
-  headlessMark = true;
+void RecordingHost::markHeadless(const std::string& text) {
+  calls.push_back("mark " + text);
+  mark = text;
+}
+
+std::string RecordingHost::fileIdentity(const std::string& path) {
+  const auto found = identities.find(path);
+  return found == identities.end() ? std::string() : found->second;
 }
 
 std::string RecordingHost::fullPath(const std::string& path) {
