@@ -12,11 +12,11 @@ extern const char* const settingFileTypeRefusedMessage;
 
 // Whether ".mvs" files open with the exe at `exe` (its full path).
 bool settingFilesOpenWith(const std::string& exe);
-// Makes ".mvs" Morvane's type, with both verbs pointing at `exe`. An association that ".mvs"
-// had before is remembered, and kept when Morvane's own is only pointed at a new place.
+// Makes ".mvs" Morvane's type, with both verbs pointing at `exe`, ".mvs" itself written last. The
+// type ".mvs" had before is remembered, and kept when Morvane's own is only pointed at a new
+// place. When a step fails, everything written before it is put back, and false is returned.
 bool openSettingFilesWith(const std::string& exe);
-// Removes what openSettingFilesWith wrote, only while it points at `exe`, and puts back the
-// association remembered.
+// Removes what openSettingFilesWith wrote, only while it points at `exe`, and puts back the type
+// remembered, unless that type runs the file as a program.
 bool stopOpeningSettingFilesWith(const std::string& exe);
-
 }  // namespace morvane
