@@ -10,6 +10,8 @@
 // windows.h first: shlobj.h relies on it.
 #include <shlobj.h>
 
+#include <vector>
+
 #include "host/ClassesRegistry_win.h"
 #include "host/Compat_win.h"
 
@@ -18,6 +20,15 @@ namespace morvane {
 const char* const settingFileTypeRefusedMessage =
     "The setting files' type could not be changed: changing file types needs an "
     "administrator's rights (ask an administrator).";
+const char* const exePathHoldsPercentMessage =
+    "The setting files' type could not be changed: Morvane's path holds a \"%\", which Windows "
+    "would read as part of the command, so opening a setting file would start another program. "
+    "Move Morvane to a folder whose path has no \"%\".";
+const char* const exePathNotSpellableMessage =
+    "The setting files' type could not be changed: Morvane's path holds characters that this "
+    "system's language for non-Unicode programs cannot spell, so the command could not name "
+    "Morvane. Move Morvane to a folder whose path has none.";
+
 namespace {
 
 const char* const kExtension = ".mvs";
@@ -96,6 +107,63 @@ bool isProgram(const std::string& type) {
          (sameText(command.substr(start, 2), "%1") || sameText(command.substr(start, 2), "%L"));
 }
 
+// Wide text with its final NUL; empty for none.
+using WideText = std::vector<wchar_t>;
+
+// `wide` in the ANSI code page, and whether that spells it exactly (no character replaced by '?'
+// or by a look-alike).
+bool spellsExactly(const WideText& wide, std::string& ansi) {
+  if (wide.empty())
+    return false;
+  const int size = static_cast<int>(wide.size());
+  ansi.assign(wide.size() * 2, '\0');
+  const int bytes =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, &ansi[0], size * 2, nullptr, nullptr);
+  ansi.resize(bytes > 0 ? static_cast<std::size_t>(bytes) - 1 : 0);
+  WideText back(wide.size(), L'\0');
+  return MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, back.data(), size) == size &&
+         back == wide;
+}
+
+// A path asked of a wide call that returns its length, or the room it needs when that is more.
+template <typename Ask>
+WideText askWide(Ask ask) {
+  WideText text(32768, L'\0');
+  const DWORD length = ask(text.data(), static_cast<DWORD>(text.size()));
+  text.erase(text.begin() + (length > 0 && length < text.size() ? length + 1 : 0), text.end());
+  return text;
+}
+
+enum class ExePath { usable, holdsPercent, notSpellable };
+
+// `exe` as a command can name it, in `path`: as it is, or in its short form where the long one
+// holds a '%', which the shell would expand, or characters the ANSI code page cannot spell. Those
+// are known on NT only, where this exe's own path can be had in full and `exe` is its ANSI
+// reading; 95, 98 and ME have only ANSI paths, and the wide calls there are stubs.
+ExePath commandPath(const std::string& exe, std::string& path) {
+  path = exe;
+  const WideText own = isWindows9x() ? WideText() : askWide([](wchar_t* buffer, DWORD size) {
+    return GetModuleFileNameW(nullptr, buffer, size);
+  });
+  std::string ownAnsi;
+  if (!spellsExactly(own, ownAnsi) && !own.empty() && sameText(ownAnsi, exe)) {
+    const WideText shortForm = askWide(
+        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(own.data(), buffer, size); });
+    if (!spellsExactly(shortForm, path))
+      return ExePath::notSpellable;
+  } else if (exe.find('?') != std::string::npos) {
+    return ExePath::notSpellable;
+  }
+  if (path.find('%') != std::string::npos) {
+    char shortForm[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), shortForm, sizeof shortForm);
+    path = length > 0 && length < sizeof shortForm ? shortForm : "%";
+    if (path.find('%') != std::string::npos)
+      return ExePath::holdsPercent;
+  }
+  return ExePath::usable;
+}
+
 void tellShell() {
   using Notify = void(WINAPI*)(LONG, UINT, LPCVOID, LPCVOID);
   if (const auto notify = functionIn<Notify>(shell32(), "SHChangeNotify"))
@@ -105,11 +173,28 @@ void tellShell() {
 }  // namespace
 
 bool settingFilesOpenWith(const std::string& exe) {
-  return isOurs() && sameText(textOf(kOpenCommand, ""), openCommand(exe));
+  std::string path;
+  return commandPath(exe, path) == ExePath::usable && isOurs() &&
+         sameText(textOf(kOpenCommand, ""), openCommand(path));
+}
+
+const char* settingFileTypeRefusal(const std::string& exe) {
+  std::string path;
+  switch (commandPath(exe, path)) {
+    case ExePath::holdsPercent:
+      return exePathHoldsPercentMessage;
+    case ExePath::notSpellable:
+      return exePathNotSpellableMessage;
+    case ExePath::usable:
+      break;
+  }
+  return settingFileTypeRefusedMessage;
 }
 
 bool openSettingFilesWith(const std::string& exe) {
-  const std::string& path = exe;
+  std::string path;
+  if (commandPath(exe, path) != ExePath::usable)
+    return false;
   ClassesChanges changes;
   ClassesValue previous;
   bool written = true;
@@ -139,8 +224,10 @@ bool openSettingFilesWith(const std::string& exe) {
 bool stopOpeningSettingFilesWith(const std::string& exe) {
   if (!settingFilesOpenWith(exe))
     return false;
+  std::string path;
+  commandPath(exe, path);
   ClassesValue previous;
-  const bool giveBack = previousIsMorvanes(exe) &&
+  const bool giveBack = previousIsMorvanes(path) &&
                         readClassesValue(kProgId, kPreviousName, previous) &&
                         !previous.text().empty() && !isProgram(previous.text());
   // ".mvs" first: when it cannot be changed, Morvane's type stays whole rather than ".mvs"

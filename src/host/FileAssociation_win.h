@@ -9,6 +9,8 @@ namespace morvane {
 
 constexpr const char* kSettingFileProgId = "Morvane.SettingFile";
 extern const char* const settingFileTypeRefusedMessage;
+extern const char* const exePathHoldsPercentMessage;
+extern const char* const exePathNotSpellableMessage;
 
 // Whether ".mvs" files open with the exe at `exe` (its full path).
 bool settingFilesOpenWith(const std::string& exe);
@@ -19,4 +21,9 @@ bool openSettingFilesWith(const std::string& exe);
 // Removes what openSettingFilesWith wrote, only while it points at `exe`, and puts back the type
 // remembered, unless that type runs the file as a program.
 bool stopOpeningSettingFilesWith(const std::string& exe);
+// What to tell the user when one of the two above failed for `exe`: that its path cannot stand
+// in a command (a '%', or characters the system's code page for programs cannot spell, even in
+// the short form), or else that the rights were missing.
+const char* settingFileTypeRefusal(const std::string& exe);
+
 }  // namespace morvane

@@ -84,14 +84,23 @@ std::string textOf(HWND control) {
   return buffer;
 }
 
+std::wstring widened(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.c_str(),
+                                                           static_cast<int>(text.size()), &wide[0],
+                                                           static_cast<int>(wide.size()))));
+  return wide;
+}
+
 // morvane.exe with its window up, in another process.
 class Morvane {
  public:
-  explicit Morvane(const std::string& commandLine) {
-    STARTUPINFOA startup = {};
+  explicit Morvane(const std::string& commandLine) : Morvane(widened(commandLine)) {}
+  // Started by its full path, as Explorer starts it, even where the ANSI code page cannot spell it.
+  explicit Morvane(std::wstring line) {
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    std::string line = commandLine;
-    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process_)) {
       waitFor(
           [&] {
@@ -307,6 +316,13 @@ class SettingFileType : public SystemMenu {
     ASSERT_TRUE(morvane.shown());
     EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
   }
+  // The same from the exe at `exe`, a path of any characters; the messages it showed.
+  static std::vector<std::string> toggleFrom(const std::wstring& exe) {
+    Morvane morvane(L"\"" + exe + L"\"");
+    EXPECT_TRUE(morvane.shown());
+    return morvane.shown() ? morvane.command(morvane::kOpenSettingFilesCommand)
+                           : std::vector<std::string>{"<no window>"};
+  }
 };
 
 // A key and everything under it, one line for each value: its key, name, type and data (string
@@ -511,6 +527,56 @@ TEST_F(SettingFileType, OffGivesBackOnlyWhatMorvaneRememberedAndLeavesOthersKeys
   }
 }
 
+// A path that holds a '%', which the shell would expand, or characters the ANSI code page
+// cannot spell, is written in its short form where that has neither; else the item is refused
+// with one message and writes nothing.
+TEST_F(SettingFileType, PathThatNoCommandCanNameIsShortenedOrRefused) {
+  const std::wstring root = widened(kRoot) + L"\\";
+  const std::wstring cyrillic = root + L"\x0418\x0433\x0440\x044B";
+  BOOL replaced = FALSE;
+  WideCharToMultiByte(CP_ACP, 0, cyrillic.c_str(), -1, nullptr, 0, nullptr, &replaced);
+  ASSERT_TRUE(replaced) << "this system's code page spells Cyrillic: the case needs one that does "
+                           "not";
+  const bool nt = (GetVersion() & 0x80000000) == 0;
+  const struct {
+    const char* what;
+    std::wstring folder;
+    const char* refusal;  // the message, or null when the short form is written
+  } cases[] = {
+      // A valid 8.3 name: its short form is itself.
+      {"P%2", root + L"P%2", morvane::exePathHoldsPercentMessage},
+      {"Games at 100%", root + L"Games at 100%", nullptr},
+      // Only NT has the path in full; 95, 98 and ME have nothing but the ANSI reading.
+      {"Cyrillic", cyrillic, nt ? nullptr : morvane::exePathNotSpellableMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CreateDirectoryW(c.folder.c_str(), nullptr);
+    const std::wstring exe = c.folder + L"\\morvane.exe";
+    ASSERT_TRUE(CopyFileW(widened(binDir() + "morvane.exe").c_str(), exe.c_str(), FALSE));
+    const std::string extensionBefore = treeOf(".mvs");
+    if (c.refusal) {
+      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(treeOf(".mvs"), extensionBefore);
+      EXPECT_EQ(treeOf("Morvane.SettingFile"), "");
+    } else {
+      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{});
+      char shortForm[MAX_PATH] = {};
+      wchar_t shortWide[MAX_PATH] = {};
+      GetShortPathNameW(exe.c_str(), shortWide, MAX_PATH);
+      WideCharToMultiByte(CP_ACP, 0, shortWide, -1, shortForm, MAX_PATH, nullptr, nullptr);
+      EXPECT_EQ(std::strpbrk(shortForm, "%?"), nullptr) << shortForm;
+      EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+      EXPECT_EQ(openCommand(), "\"" + std::string(shortForm) + "\" \"%1\"");
+      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{});  // shown checked: turned off
+      EXPECT_EQ(treeOf(".mvs"), extensionBefore);
+    }
+    DeleteFileW(exe.c_str());
+    RemoveDirectoryW(c.folder.c_str());
+  }
+}
+
 // RegCreateKeyExA, but for the key `refusedKey`, which it refuses as Windows does to a user
 // without the rights to it.
 std::string refusedKey;
@@ -553,6 +619,7 @@ TEST_F(SettingFileType, TurnOnThatFailsPartWayLeavesNothingBehind) {
     const std::string progIdBefore = treeOf("Morvane.SettingFile");
     refusedKey = c.refused;
     EXPECT_FALSE(morvane::openSettingFilesWith(exe));
+    EXPECT_STREQ(morvane::settingFileTypeRefusal(exe), morvane::settingFileTypeRefusedMessage);
     EXPECT_FALSE(morvane::settingFilesOpenWith(exe));
     EXPECT_EQ(treeOf(".mvs"), extensionBefore);
     EXPECT_EQ(treeOf("Morvane.SettingFile"), progIdBefore);
