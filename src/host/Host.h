@@ -20,7 +20,7 @@ enum class WindowMode { hidden, normalFocus };
 
 // How far a file's read came.
 enum class FileRead {
-  notOpened,  // missing, a folder, locked, or refused: nothing of it was read
+  notOpened,  // missing, a folder, a device, locked, or refused: nothing of it was read
   cutShort,   // opened, but a read failed part way
   whole,      // read to its end, or as far as the sink wanted
 };
@@ -136,11 +136,14 @@ class Host {
   // Whether the program file at `path` is a Morvane: this very exe, compared as a file (so any
   // name of it counts), or any exe whose version resource names Morvane as its product.
   virtual bool isMorvane(const std::string& path) = 0;
-  // Whether this process was started, directly or further down, by a headless Morvane, which
-  // marks the environment that what it starts inherits; and the mark, set for what this process
-  // starts from now on.
-  virtual bool startedByHeadlessMorvane() = 0;
-  virtual void markHeadless() = 0;
+  // The mark a headless Morvane leaves in the environment of the game it starts, which whatever
+  // that game starts inherits: "" when this process was started under none. And the mark set
+  // for what this process starts from now on.
+  virtual std::string headlessMark() = 0;
+  virtual void markHeadless(const std::string& mark) = 0;
+  // A file's identity, the same for every name it has (long or 8.3, any letter case, through any
+  // folder), made of letters, digits and '-' only; "" when it is not known.
+  virtual std::string fileIdentity(const std::string& path) = 0;
   // The full path of `path`, spelled so that two names of one existing file compare equal
   // letter case aside (short or long folder names, relative parts); `path` itself on failure.
   virtual std::string fullPath(const std::string& path) = 0;

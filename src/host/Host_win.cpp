@@ -164,6 +164,12 @@ FileRead Win32Host::readFile(const std::string& path, ByteSink& sink) {
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return FileRead::notOpened;
+  // A device's name opens too ("COM1", and "COM1.mvs", which is the same port), and a read from
+  // a port or a pipe may wait for good on an answer that never comes: only disk files are read.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return FileRead::notOpened;
+  }
   // Large pieces keep the number of system calls small when a long line has to be skipped to
   // its end; the piece is the only memory the read itself takes, whatever the file's size.
   std::vector<char> piece(1 << 20);

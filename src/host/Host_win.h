@@ -57,8 +57,9 @@ class Win32Host : public Host {
   std::string ownExePath() override;
   // In Identity_win.cpp.
   bool isMorvane(const std::string& path) override;
-  bool startedByHeadlessMorvane() override;
-  void markHeadless() override;
+  std::string headlessMark() override;
+  void markHeadless(const std::string& mark) override;
+  std::string fileIdentity(const std::string& path) override;
 
  private:
   HWND owner_ = nullptr;

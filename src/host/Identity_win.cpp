@@ -1,7 +1,8 @@
-// Which programs are Morvanes, and the mark a headless Morvane leaves on what it starts. A setting
-// file that names Morvane, under any name or through another program, must not start one hidden
-// Morvane after another.
+// Which programs are Morvanes, which files are the same file, and the mark a headless Morvane
+// leaves on the game it starts. A setting file that names Morvane, under any name or through
+// another program, must not start one hidden Morvane after another.
 #include <cstring>
+#include <vector>
 
 #include "host/Host_win.h"
 
@@ -9,12 +10,13 @@ namespace morvane {
 
 namespace {
 
-// Set in the environment of what a headless Morvane starts; the value only says who set it.
+// Set in the environment of the game a headless Morvane starts: the chain of setting files being
+// run (src/launch/HeadlessChain.h).
 const char* const kHeadlessMark = "MORVANE_HEADLESS_RUN";
 
 // A file's identity on its volume, the same for every name it has: long, 8.3, any letter case,
 // through another folder's name. Every Windows from 95 has the call.
-bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+bool readIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
   HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE)
@@ -26,7 +28,7 @@ bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity)
 
 bool sameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION first = {}, second = {};
-  return fileIdentity(a, first) && fileIdentity(b, second) &&
+  return readIdentity(a, first) && readIdentity(b, second) &&
          first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh &&
          first.nFileIndexLow == second.nFileIndexLow;
@@ -81,13 +83,39 @@ bool Win32Host::isMorvane(const std::string& path) {
   return sameFile(path, ownExePath()) || productIsMorvane(path);
 }
 
-bool Win32Host::startedByHeadlessMorvane() {
-  char value[8] = {};
-  return GetEnvironmentVariableA(kHeadlessMark, value, sizeof value) != 0;
+std::string Win32Host::headlessMark() {
+  // Asked once for its size, once for the value; a value that changed in between is asked again.
+  std::vector<char> value(1, '\0');
+  for (int tries = 0; tries < 3; ++tries) {
+    const DWORD length =
+        GetEnvironmentVariableA(kHeadlessMark, value.data(), static_cast<DWORD>(value.size()));
+    if (length < value.size())
+      return std::string(value.data(), length);
+    value.assign(length + 1, '\0');
+  }
+  return std::string();
 }
 
-void Win32Host::markHeadless() {
-  SetEnvironmentVariableA(kHeadlessMark, "1");
+void Win32Host::markHeadless(const std::string& mark) {
+  SetEnvironmentVariableA(kHeadlessMark, mark.empty() ? nullptr : mark.c_str());
+}
+
+std::string Win32Host::fileIdentity(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION identity = {};
+  // An index of 0, which file systems that keep none may give every file, tells no file apart.
+  if (!readIdentity(path, identity) ||
+      (identity.nFileIndexHigh == 0 && identity.nFileIndexLow == 0))
+    return std::string();
+  // The volume, then the file's index on it, in hexadecimal.
+  std::string text;
+  for (const DWORD part :
+       {identity.dwVolumeSerialNumber, identity.nFileIndexHigh, identity.nFileIndexLow}) {
+    if (!text.empty())
+      text += '-';
+    for (int shift = 28; shift >= 0; shift -= 4)
+      text += "0123456789ABCDEF"[(part >> shift) & 0xF];
+  }
+  return text;
 }
 
 }  // namespace morvane

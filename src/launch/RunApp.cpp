@@ -90,10 +90,16 @@ std::string folderOf(const std::string& program) {
   return folder;
 }
 
-// Says that the application did not start, with the system's reason; the outcome is Apply's
-// when that failed first.
-Outcome notStarted(const std::string& application, Outcome applied, Host& host) {
-  host.messageBox(notStartedMessage(application, host.failureReason()), MessageIcon::error);
+// Says that the application did not start, and why: a folder is said as such, since the system
+// would give no reason or a misleading one ("Access is denied."); otherwise the system's reason.
+// The outcome is Apply's when that failed first.
+Outcome notStarted(const std::string& text, const ApplicationStart& application, Outcome applied,
+                   Host& host) {
+  std::string reason = host.failureReason();
+  if (application.namesFolder ||
+      (application.found && application.file.empty() && host.folderExists(application.program)))
+    reason = namesFolderReason;
+  host.messageBox(notStartedMessage(text, reason), MessageIcon::error);
   return applied == Outcome::done ? Outcome::notStarted : applied;
 }
 
@@ -107,6 +113,8 @@ bool startsMorvane(const ApplicationStart& application, Host& host) {
 }
 
 }  // namespace
+
+const char* const namesFolderReason = "It is a folder, not a program.";
 
 std::string notStartedMessage(const std::string& application, const std::string& reason) {
   std::string text = "The application could not be started:\n\n" + application;
@@ -127,11 +135,14 @@ ApplicationStart readApplication(const std::string& text, Host& host) {
       rest = text.substr(close + 1);
     start.found = true;  // Windows looks for it as it is quoted
   } else {
-    const std::size_t minimum =
-        std::max(endOfKnownFolder(line, host), endOfNamedFolder(line, host));
+    const std::size_t namedFolder = endOfNamedFolder(line, host);
+    const std::size_t minimum = std::max(endOfKnownFolder(line, host), namedFolder);
     const std::size_t end = longestProgramPrefix(line, minimum, host, start.file);
-    if (end == 0)
-      return start;  // the game is not there, and nothing else may start in its place
+    if (end == 0) {
+      // The game is not there, and nothing else may start in its place.
+      start.namesFolder = namedFolder > 0 && !holdsMoreThanBlanks(line.substr(namedFolder));
+      return start;
+    }
     start.program = line.substr(0, end);
     rest = text.substr(end);
     start.commandLine = quotedIfBlank(start.program) + rest;
@@ -142,7 +153,7 @@ ApplicationStart readApplication(const std::string& text, Host& host) {
   return start;
 }
 
-Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
+Outcome runApp(DriverSettings& settings, Host& host, RunFrom from, const std::string& gameMark) {
   const Outcome applied = Command1_Click(settings, host);
   // Headless, the game would start under another Morvane's values.
   if (applied == Outcome::noTurn && from != RunFrom::window)
@@ -152,18 +163,18 @@ Outcome runApp(DriverSettings& settings, Host& host, RunFrom from) {
     return applied;
   const ApplicationStart application = readApplication(text, host);
   if (!application.found)
-    return notStarted(text, applied, host);
-  if (from != RunFrom::window) {
-    // A setting file never starts a Morvane, nor anything once a headless Morvane started this
-    // one: whatever escapes the first rule (a batch file that starts Morvane) stops here.
-    if (from == RunFrom::settingFileOfHeadlessRun || startsMorvane(application, host))
-      return applied;
-  }
+    return notStarted(text, application, applied, host);
+  // A setting file never starts a Morvane. Whatever escapes this (a batch file, or a game menu,
+  // that starts Morvane) carries the mark, and the chain stops where it would come round.
+  if (from == RunFrom::settingFile && startsMorvane(application, host))
+    return applied;
   if (!application.directory.empty())
     host.changeDirectory(application.directory);
+  if (from == RunFrom::settingFile)
+    host.markHeadless(gameMark);
   if (!host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus,
                          nullptr)) {
-    return notStarted(text, applied, host);
+    return notStarted(text, application, applied, host);
   }
   return applied;
 }

@@ -16,6 +16,7 @@ struct ApplicationStart {
   std::string directory;       // the program's folder; "" when the program part names none
   bool withArguments = false;  // something other than blanks follows the program part
   bool found = false;          // false when nothing may be started
+  bool namesFolder = false;    // the whole text names an existing folder, and no program
 };
 
 // Reads the application box's text, a slash counting as a backslash throughout. The program
@@ -34,22 +35,23 @@ struct ApplicationStart {
 // current drive's root given as "C:\" or "\".
 ApplicationStart readApplication(const std::string& text, Host& host);
 
-enum class RunFrom {
-  window,
-  settingFile,
-  settingFileOfHeadlessRun,  // a setting file, in a Morvane that a headless Morvane started
-};
+enum class RunFrom { window, settingFile };
 
 // The message for an application that did not start: its line, and the system's reason.
 std::string notStartedMessage(const std::string& application, const std::string& reason);
+// The reason given when the application's line names a folder: Windows has none of its own.
+extern const char* const namesFolderReason;
 
 // "Run App": Apply, then start the application box's text from the application's own folder,
 // with a normal focused window, never waiting for it. Run from a setting file it never starts a
-// Morvane (this exe by any name, a copy, the other build), nor anything at all in a Morvane that
-// a headless one started, or when Apply did not get its turn: a setting file naming Morvane
-// would otherwise start one hidden Morvane after another. An application that is not there, or
-// that Windows cannot start, is reported. The outcome is the first thing that did not happen.
-Outcome runApp(DriverSettings& settings, Host& host, RunFrom from);
+// Morvane (this exe by any name, a copy, the other build), nor anything when Apply did not get
+// its turn: a setting file naming Morvane would otherwise start one hidden Morvane after
+// another. Run from a setting file, `gameMark` is set in the environment just before the
+// application starts, so that the application alone inherits it (HeadlessChain.h). An
+// application that is not there, or that Windows cannot start, is reported. The outcome is the
+// first thing that did not happen.
+Outcome runApp(DriverSettings& settings, Host& host, RunFrom from,
+               const std::string& gameMark = std::string());
 
 // The "Run App" button.
 void Command6_Click(DriverSettings& settings, Host& host);

@@ -1,6 +1,7 @@
 #include "launch/Startup.h"
 
 #include "driver_settings/Number.h"
+#include "launch/HeadlessChain.h"
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"
 #include "setting_files/SettingFile.h"
@@ -36,7 +37,8 @@ std::string settingFilePathFromCommandLine(const std::string& commandLine) {
 
 bool editPathFromCommandLine(const std::string& commandLine, std::string& path) {
   const std::string_view verb = "/edit";
-  if (commandLine.size() <= verb.size() || !isBlank(commandLine[verb.size()]) ||
+  if (commandLine.size() < verb.size() ||
+      (commandLine.size() > verb.size() && !isBlank(commandLine[verb.size()])) ||
       !equalIgnoringCase(std::string_view(commandLine).substr(0, verb.size()), verb)) {
     return false;
   }
@@ -71,21 +73,29 @@ void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile) {
     return;
   std::string editPath;
   if (editPathFromCommandLine(commandLine, editPath)) {
-    loadSettingFile(editPath, settings, host, settingFile);
+    // "/edit" alone names no file: the window opens as it does without arguments.
+    if (!editPath.empty())
+      loadSettingFile(editPath, settings, host, settingFile);
     return;
   }
   // Applying what an unreadable file left in the window would put zeros over the user's
   // driver values, by a start that was meant to do nothing else.
-  if (readSettingFile(settingFilePathFromCommandLine(commandLine), settings, host) !=
-      SettingFileRead::valid) {
+  const std::string path = settingFilePathFromCommandLine(commandLine);
+  if (readSettingFile(path, settings, host) != SettingFileRead::valid) {
     host.endProcess(kExitSettingFileUnreadable);
     return;
   }
-  // Read before this run marks its own environment for the programs it starts.
-  const RunFrom from =
-      host.startedByHeadlessMorvane() ? RunFrom::settingFileOfHeadlessRun : RunFrom::settingFile;
-  host.markHeadless();
-  host.endProcess(exitCodeFor(runApp(settings, host, from)));
+  const std::string mark = host.headlessMark();
+  const std::string identity = host.fileIdentity(path);
+  const ChainCheck chain = checkChain(mark, identity);
+  if (chain != ChainCheck::run) {
+    host.messageBox(chain == ChainCheck::repeated ? chainRepeatedMessage : chainTooDeepMessage,
+                    MessageIcon::error);
+    host.endProcess(kExitChainRefused);
+    return;
+  }
+  host.endProcess(
+      exitCodeFor(runApp(settings, host, RunFrom::settingFile, chainWith(mark, identity))));
 }
 
 }  // namespace morvane

@@ -16,18 +16,22 @@ constexpr int kExitNoTurn = 2;                 // another Morvane kept its turn:
 constexpr int kExitNotInRegistry = 3;          // the values did not reach the registry
 constexpr int kExitNotStarted = 4;             // the application was not found or not started
 constexpr int kExitNoWindow = 5;               // the window could not be made: nothing was done
+constexpr int kExitChainRefused = 6;  // the setting file came round again in its chain: nothing
+                                      // was applied or started
 int exitCodeFor(Outcome outcome);
 
 // Runs once the main window holds its initial values and before it is shown. With no arguments
 // on the command line it returns at once and the window is used as usual. Otherwise the
 // arguments are a setting file's path: that file is loaded, applied, its application started
-// (never a Morvane, and nothing in a Morvane a headless one started), and the process ends
-// without showing the window,
-// with its exit code. A file that cannot be read whole, header first, is only reported: nothing
-// is applied and nothing started.
+// (never a Morvane) with the chain's mark, and the process ends without showing the window, with
+// its exit code. A file that cannot be read whole, header first, is only reported: nothing is
+// applied and nothing started. Nor is anything when the mark this process was started under
+// says the file is already being run in its chain, or the chain is as deep as chains go: one
+// message says so.
 //
 // "/edit" (any letter case) before the path instead loads the file as "Load Setting File" does,
-// remembered in `settingFile`, and returns: the window shows it, and nothing is applied.
+// remembered in `settingFile`, and returns: the window shows it, and nothing is applied. "/edit"
+// alone returns at once, as an empty command line does.
 void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile = nullptr);
 
 // Whether a start with this whole command line runs without the window: a setting file's path
@@ -35,7 +39,8 @@ void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile = 
 bool startsHeadless(std::string_view fullCommandLine);
 
 // Whether the arguments ask for the window with a setting file loaded ("/edit", then blanks,
-// then the path as settingFilePathFromCommandLine reads it), and that path.
+// then the path as settingFilePathFromCommandLine reads it), and that path: "" for "/edit" alone,
+// with or without blanks after it, which asks for the window only.
 bool editPathFromCommandLine(const std::string& commandLine, std::string& path);
 
 // The arguments part of a process's whole command line: what follows the program name (quoted

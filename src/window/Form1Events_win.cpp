@@ -431,9 +431,9 @@ void Form1::DriverDefaults_Click() {
 void Form1::OpenSettingFiles_Click() {
   const std::string exe = host_.ownExePath();
   const bool on = settingFilesOpenWith(exe);
-  // Only a user without the rights to HKEY_CLASSES_ROOT is refused.
+  // Refused to a user without the rights to HKEY_CLASSES_ROOT, or for a path no command can name.
   if (!(on ? stopOpeningSettingFilesWith(exe) : openSettingFilesWith(exe)))
-    host_.messageBox(settingFileTypeRefusedMessage, MessageIcon::error);
+    host_.messageBox(settingFileTypeRefusal(exe), MessageIcon::error);
   showSettingFilesCheck();
 }
 

@@ -4,6 +4,7 @@
 
 #include "RecordingHost.h"
 #include "driver_settings/RegistryPatch.h"
+#include "launch/HeadlessChain.h"
 #include "launch/RunApp.h"
 #include "launch/Startup.h"
 #include "setting_files/SettingFile.h"
@@ -121,11 +122,12 @@ TEST(RunApp, AppliesThenStartsTheProgramFoundFromItsDirectory) {
       // An existing folder, with or without its final backslash, names no program in it.
       {"C:\\Games\\Big Game",
        {"folder C:\\Games\\Big Game", "folder C:\\Games",
-        "message The application could not be started:\n\nC:\\Games\\Big Game"}},
-      {"C:\\Games\\",
-       {"folder C:\\Games\\", "folder C:\\Games", "search C:\\Games\\",
-        "message The application could not be started:\n\nC:\\Games\\\n\nThe system cannot find "
-        "the file specified."}},
+        "message The application could not be started:\n\nC:\\Games\\Big Game\n\nIt is a folder, "
+        "not a program."}},
+      {"C:\\Games\\ ",
+       {"folder C:\\Games\\", "folder C:\\Games",
+        "message The application could not be started:\n\nC:\\Games\\ \n\nIt is a folder, not a "
+        "program."}},
       {"C:\\Games\\r.exe -path D:\\x",
        {"folder C:\\Games\\r.exe -path D:\\x", "folder C:\\Games\\r.exe -path",
         "folder C:\\Games\\r.exe", "folder C:\\Games\\r.exe -path D:", "folder C:\\Games",
@@ -191,6 +193,8 @@ TEST(FormLoad, OnlyASettingFileAloneStartsWithoutTheWindow) {
       {"\"C:\\Program Files\\Morvane\\morvane.exe\" C:\\q.mvs", true},
       {"morvane.exe /EDIT \"C:\\q.mvs\"", false},
       {"morvane.exe /editor.mvs", true},
+      {"morvane.exe /edit", false},
+      {"morvane.exe /Edit \t ", false},
       {"morvane.exe", false},
       {"morvane.exe \t ", false},
   };
@@ -205,11 +209,19 @@ TEST(FormLoad, OnlyASettingFileAloneStartsWithoutTheWindow) {
   }
 }
 
-TEST(FormLoad, EmptyCommandLineLeavesTheWindowToTheUser) {
-  RecordingHost host;
-  MemorySettings settings;
-  Form_Load(settings, host);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"commandLine"});
+// "/edit" alone names no file: nothing is read, let alone applied, and the window opens.
+TEST(FormLoad, EmptyCommandLineOrEditAloneLeavesTheWindowToTheUser) {
+  for (const char* whole : {"morvane.exe", "morvane.exe /edit", "morvane.exe /EDIT  "}) {
+    SCOPED_TRACE(whole);
+    RecordingHost host;
+    host.commandLineText = whole;
+    host.files["\\edit"] = host.files["/edit"] = std::string(settingFileHeader) + "\r\n";
+    MemorySettings settings;
+    std::string remembered = "before";
+    Form_Load(settings, host, &remembered);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"commandLine"});
+    EXPECT_EQ(remembered, "before");
+  }
 }
 
 TEST(FormLoad, EditArgumentLoadsTheFileIntoTheWindowAndAppliesNothing) {
@@ -221,6 +233,8 @@ TEST(FormLoad, EditArgumentLoadsTheFileIntoTheWindowAndAppliesNothing) {
       {"/edit \"C:\\My Games\\q.mvs\"", true, "C:\\My Games\\q.mvs"},
       {"/EDIT  C:\\q.mvs ", true, "C:\\q.mvs"},
       {"/editor.mvs", false, ""},
+      {"/edit", true, ""},
+      {"/Edit \t", true, ""},
       {"\"C:\\q.mvs\"", false, ""},
   };
   for (const auto& c : cases) {
@@ -329,6 +343,7 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
     host.fullPaths["C:\\MORVANE~1\\MORVANE.EXE"] = "C:\\Morvane\\morvane.exe";
     host.commandLineText = c.commandLine;
     host.files["C:\\Games\\q.mvs"] = file + c.app + "\r\n";
+    host.identities["C:\\Games\\q.mvs"] = "Q-ID";
     MemorySettings settings;
     Form_Load(settings, host);
     std::vector<std::string> want = {"commandLine", std::string("read ") + c.readPath};
@@ -339,9 +354,12 @@ TEST(FormLoad, CommandLineLoadsAppliesStartsAndEnds) {
       EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 0u);
       continue;
     }
-    want.push_back("mark headless");
-    for (const std::string& call : applyThen(c.after))
+    // The game alone gets the mark, just before it starts: the importer goes without.
+    for (const std::string& call : applyThen(c.after)) {
+      if (call.rfind("start normal ", 0) == 0)
+        want.push_back("mark Q-ID");
       want.push_back(call);
+    }
     EXPECT_EQ(host.calls, want);
     // What Apply wrote is what was loaded.
     MemorySettings expected;
@@ -359,24 +377,51 @@ std::string quakeFile() {
          "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nQuake\r\nC:\\quake.exe\r\n";
 }
 
-// A Morvane that a headless one started, through whatever program in between, applies its
-// setting file and starts nothing: the last guard against a chain of hidden Morvanes.
-TEST(FormLoad, StartedUnderAHeadlessMorvaneItAppliesAndStartsNothing) {
-  const std::string file = quakeFile();
-  for (bool marked : {false, true}) {
-    SCOPED_TRACE(marked ? "marked" : "not marked");
+// Under the mark of a headless Morvane (a game menu started from a setting file, starting a game
+// through Morvane in turn) a setting file applies and starts its game, which gets the chain with
+// this file added. Only a file already in the chain, or a chain as deep as chains go, is refused:
+// nothing applied, nothing started, one message, its own exit code.
+TEST(FormLoad, UnderTheMarkOnlyAFileAlreadyInTheChainOrOneTooDeepIsRefused) {
+  const struct {
+    const char* what;
+    const char* mark;
+    const char* identity;  // of C:\q.mvs; "" when not known
+    const char* refusal;   // the message, or null when the file runs
+    const char* gameMark;  // the mark the game gets
+  } cases[] = {
+      {"no mark", "", "Q-ID", nullptr, "Q-ID"},
+      {"an older Morvane's mark", "1", "Q-ID", nullptr, "1;Q-ID"},
+      {"a game menu's setting file", "MENU-ID", "Q-ID", nullptr, "MENU-ID;Q-ID"},
+      {"seven deep", "A;B;C;D;E;F;G", "Q-ID", nullptr, "A;B;C;D;E;F;G;Q-ID"},
+      {"identities not known", "?;1", "", nullptr, "?;1;?"},
+      {"come round again", "MENU-ID;Q-ID", "Q-ID", chainRepeatedMessage, nullptr},
+      {"come round again, first", "Q-ID;?", "Q-ID", chainRepeatedMessage, nullptr},
+      {"eight deep", "1;?;C;D;E;F;G;H", "Q-ID", chainTooDeepMessage, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     RecordingHost host;
     addFiles(host);
-    host.headlessMark = marked;
+    host.mark = c.mark;
+    if (*c.identity)
+      host.identities["C:\\q.mvs"] = c.identity;
     host.commandLineText = "morvane.exe \"C:\\q.mvs\"";
-    host.files["C:\\q.mvs"] = file;
+    host.files["C:\\q.mvs"] = quakeFile();
     MemorySettings settings;
     Form_Load(settings, host);
-    const bool started = std::find(host.calls.begin(), host.calls.end(),
-                                   "start normal C:\\quake.exe") != host.calls.end();
-    EXPECT_EQ(started, !marked);
+    if (c.refusal) {
+      EXPECT_EQ(host.calls,
+                (std::vector<std::string>{"commandLine", "read C:\\q.mvs",
+                                          std::string("message ") + c.refusal, "end 6"}));
+      EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::error});
+      EXPECT_EQ(host.mark, c.mark);
+      continue;
+    }
     EXPECT_EQ(host.files.count("C:\\WINDOWS\\scrap.reg"), 1u);
-    EXPECT_TRUE(host.headlessMark);  // passed on to what it starts
+    const std::vector<std::string> ending = {"mark " + std::string(c.gameMark),
+                                             "start normal C:\\quake.exe", "end 0"};
+    ASSERT_GE(host.calls.size(), ending.size());
+    EXPECT_EQ(std::vector<std::string>(host.calls.end() - 3, host.calls.end()), ending);
     EXPECT_EQ(host.exitCode, 0);
   }
 }
@@ -392,7 +437,7 @@ TEST(FormLoad, ATurnNotHadWritesAndStartsNothingHeadlessButTheWindowStillStarts)
   host.files["C:\\q.mvs"] = file;
   MemorySettings settings;
   Form_Load(settings, host);
-  std::vector<std::string> want = {"commandLine", "read C:\\q.mvs", "mark headless"};
+  std::vector<std::string> want = {"commandLine", "read C:\\q.mvs"};
   want.insert(want.end(), noTurn.begin(), noTurn.end());
   want.push_back("end 2");
   EXPECT_EQ(host.calls, want);
@@ -443,6 +488,17 @@ TEST(FormLoad, EachFailureIsSaidAndEndsWithItsOwnCode) {
        {"The settings were not applied, because the registry editor could not be started:\n\n"
         "C:\\WINDOWS\\regedit.exe\n\nThe system cannot start it.",
         "The application could not be started:\n\nC:\\quake.exe\n\nThe system cannot start it."},
+       3,
+       false},
+      // Windows' reason for a folder would be "Access is denied.".
+      {"a quoted folder, which Windows does not start: said as a folder",
+       "\"C:\\Games\\Big Game\"",
+       false,
+       true,
+       {"The settings were not applied, because the registry editor could not be started:\n\n"
+        "C:\\WINDOWS\\regedit.exe\n\nThe system cannot start it.",
+        "The application could not be started:\n\n\"C:\\Games\\Big Game\"\n\nIt is a folder, not a "
+        "program."},
        3,
        false},
       {"both: each said, and the first one's code",

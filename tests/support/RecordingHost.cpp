@@ -157,7 +157,9 @@ bool RecordingHost::fileExists(const std::string& path) {
 
 bool RecordingHost::folderExists(const std::string& path) {
   calls.push_back("folder " + path);
-  return existingFolders.count(path) != 0;
+  // Windows takes a folder's name with its final backslash too.
+  const bool withBackslash = path.size() > 1 && path.back() == '\\';
+  return existingFolders.count(withBackslash ? path.substr(0, path.size() - 1) : path) != 0;
 }
 
 std::string RecordingHost::ownExePath() {
@@ -174,13 +176,18 @@ bool RecordingHost::isMorvane(const std::string& path) {
   return full(path) == full(exePath) || otherMorvanes.count(path) != 0;
 }
 
-bool RecordingHost::startedByHeadlessMorvane() {
-  return headlessMark;
+std::string RecordingHost::headlessMark() {
+  return mark;
 }
 
-void RecordingHost::markHeadless() {
-  calls.push_back("mark headless");
-  headlessMark = true;
+void RecordingHost::markHeadless(const std::string& text) {
+  calls.push_back("mark " + text);
+  mark = text;
+}
+
+std::string RecordingHost::fileIdentity(const std::string& path) {
+  const auto found = identities.find(path);
+  return found == identities.end() ? std::string() : found->second;
 }
 
 std::string RecordingHost::fullPath(const std::string& path) {

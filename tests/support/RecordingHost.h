@@ -30,7 +30,9 @@ class RecordingHost : public Host {
   std::string exePath = "C:\\Morvane\\morvane.exe";
   // Program files that are Morvanes beside exePath: copies, the other build.
   std::set<std::string> otherMorvanes;
-  bool headlessMark = false;  // the environment holds a headless Morvane's mark
+  std::string mark;  // the headless mark in the environment; "" for none
+  // Files' identities by path; any other file's identity is not known.
+  std::map<std::string, std::string> identities;
   // Full paths for names that are not full already; any other name is its own full path.
   std::map<std::string, std::string> fullPaths;
   bool lockTimesOut = false;
@@ -79,8 +81,9 @@ class RecordingHost : public Host {
   bool folderExists(const std::string& path) override;
   std::string ownExePath() override;
   bool isMorvane(const std::string& path) override;
-  bool startedByHeadlessMorvane() override;
-  void markHeadless() override;
+  std::string headlessMark() override;
+  void markHeadless(const std::string& mark) override;
+  std::string fileIdentity(const std::string& path) override;
   std::string fullPath(const std::string& path) override;
   FileRead readFile(const std::string& path, ByteSink& sink) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;

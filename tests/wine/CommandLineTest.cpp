@@ -172,6 +172,85 @@ TEST_F(CommandLine, UnreadableSettingFileShowsTheMessageAndLeavesTheRegistryAlon
   }
 }
 
+// Wine's COM1 made a port that never answers: the prefix's dosdevices\com1 pointed at a FIFO
+// that nobody writes to, whose read waits for ever. Put back as it was at the end, whatever
+// happens in between.
+class PortThatNeverAnswers {
+ public:
+  PortThatNeverAnswers() {
+    shell(
+        "cd \"$WINEPREFIX/dosdevices\" && rm -f ../morvane-com1.fifo && "
+        "mkfifo ../morvane-com1.fifo && "
+        "{ [ \"$(readlink com1)\" = ../morvane-com1.fifo ] || ! [ -L com1 ] || "
+        "mv com1 com1.morvane-saved; } && ln -sfn ../morvane-com1.fifo com1");
+    waitFor(inPlace, 10000);
+    // A FIFO that no one holds open for writing reads as empty; held open, its read waits.
+    held_ = CreateFileA("COM1", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  ~PortThatNeverAnswers() {
+    if (held_ != INVALID_HANDLE_VALUE)
+      CloseHandle(held_);
+    shell(
+        "cd \"$WINEPREFIX/dosdevices\" && rm -f com1 ../morvane-com1.fifo && "
+        "{ ! [ -L com1.morvane-saved ] || mv com1.morvane-saved com1; }");
+    waitFor([] { return !inPlace(); }, 10000);
+  }
+  bool held() const { return held_ != INVALID_HANDLE_VALUE; }
+  // Whether COM1 now opens, and as a pipe rather than a file on a disk.
+  static bool inPlace() {
+    HANDLE port = CreateFileA("COM1", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (port == INVALID_HANDLE_VALUE)
+      return false;
+    const DWORD type = GetFileType(port);
+    CloseHandle(port);
+    return type == FILE_TYPE_PIPE;
+  }
+
+ private:
+  // Wine starts a Linux program as it starts a Windows one, but its process handle does not tell
+  // when it has ended: the caller waits for what it did instead.
+  static void shell(const std::string& script) {
+    std::string line = "Z:\\bin\\sh -c \"";
+    for (char c : script)
+      line += c == '"' ? std::string("\\\"") : std::string(1, c);
+    line += "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+  }
+
+  HANDLE held_ = INVALID_HANDLE_VALUE;
+};
+
+// A device's name reads as a setting file's path (COM1, and COM1.mvs in any folder, which is the
+// same port); a read from a port that never answers would wait for ever, with no window and no
+// message. Only files on a disk are read: the run says the file is not valid, at once.
+TEST_F(CommandLine, PortThatNeverAnswersIsNotASettingFileAndTheRunEndsAtOnce) {
+  PortThatNeverAnswers port;
+  ASSERT_TRUE(PortThatNeverAnswers::inPlace()) << "COM1 could not be made a FIFO";
+  ASSERT_TRUE(port.held()) << "the FIFO could not be held open";
+  for (const char* arguments : {"COM1", "\"COM1.mvs\"", "\"C:\\morvane e2e\\com1.MVS\""}) {
+    SCOPED_TRACE(arguments);
+    int messages = 0;
+    std::string text;
+    DWORD code = 0;
+    run(arguments, &messages, &text, &code);
+    if (HasFatalFailure())
+      return;  // one run that never ended is enough: the next would wait as long
+    EXPECT_EQ(messages, 1) << ended_;
+    EXPECT_EQ(text, "This is not a valid Morvane Config File");
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(readFileBytes(scrap()), "<missing>");
+  }
+}
+
 TEST_F(CommandLine, UnquotedPathIsReadWholeAndApplied) {
   ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile(kHeader, kNumbers, "")));
   int messages = -1;
@@ -331,29 +410,39 @@ TEST_F(CommandLine, LaunchToolWaitsForEveryProcessMorvaneStartedWithinItsBound) 
   CloseHandle(hold);
 }
 
-TEST_F(CommandLine, NoArgumentShowsTheWindowAndCloseEndsItWithoutApplying) {
-  ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));
-  HWND shown = nullptr;
-  DWORD clickedAt = 0, endedAt = 0;
-  auto pressClose = [&](DWORD pid) {
-    if (shown)
-      return;
-    HWND form = findWindowOf(pid, "MorvaneForm1", "Morvane");
-    if (!form || !IsWindowVisible(form))
-      return;
-    shown = form;
-    HWND close =
-        GetDlgItem(form, morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command2));
-    clickedAt = GetTickCount();
-    PostMessageA(close, BM_CLICK, 0, 0);
-  };
-  // The end as runToEnd saw it, not when this thread next looks at the clock.
-  ASSERT_TRUE(runToEnd(morvane(), 30000, pressClose, nullptr, nullptr, nullptr, &endedAt))
-      << "morvane.exe did not end";
-  ASSERT_NE(shown, nullptr) << "the window never showed";
-  EXPECT_LT(ticksBetween(clickedAt, endedAt), 1000);
-  EXPECT_EQ(readFileBytes(scrap()), "left alone");
-  EXPECT_EQ(driverValues(), noDriverValues());
+// "/edit" alone names no file: read as a path it would be "\edit" on the current drive, here a
+// setting file that would apply and start its game.
+TEST_F(CommandLine, NoArgumentOrEditAloneShowsTheWindowAndCloseEndsItWithoutApplying) {
+  const std::string edit = "C:\\edit";
+  ASSERT_TRUE(writeFileBytes(edit, settingFile(kHeader, kNumbers, kProbeDir + "\\probe.exe")));
+  for (const char* arguments : {"", " /edit", " /EDIT  "}) {
+    SCOPED_TRACE(arguments);
+    ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));
+    HWND shown = nullptr;
+    DWORD clickedAt = 0, endedAt = 0;
+    auto pressClose = [&](DWORD pid) {
+      if (shown)
+        return;
+      HWND form = findWindowOf(pid, "MorvaneForm1", "Morvane");
+      if (!form || !IsWindowVisible(form))
+        return;
+      shown = form;
+      HWND close =
+          GetDlgItem(form, morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command2));
+      clickedAt = GetTickCount();
+      PostMessageA(close, BM_CLICK, 0, 0);
+    };
+    // The end as runToEnd saw it, not when this thread next looks at the clock.
+    ASSERT_TRUE(
+        runToEnd(morvane() + arguments, 30000, pressClose, nullptr, "C:\\", nullptr, &endedAt))
+        << "morvane.exe did not end";
+    ASSERT_NE(shown, nullptr) << "the window never showed";
+    EXPECT_LT(ticksBetween(clickedAt, endedAt), 1000);
+    EXPECT_EQ(readFileBytes(scrap()), "left alone");
+    EXPECT_EQ(driverValues(), noDriverValues());
+    EXPECT_EQ(readFileBytes(probeOut_), "<missing>");
+  }
+  DeleteFileA(edit.c_str());
 }
 
 }  // namespace

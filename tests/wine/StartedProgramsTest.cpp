@@ -9,6 +9,7 @@
 #include "WineTestSupport.h"
 #include "driver_settings/Apply.h"
 #include "host/Host_win.h"
+#include "launch/HeadlessChain.h"
 
 namespace morvane_test {
 namespace {
@@ -36,6 +37,10 @@ std::string appliedValues(int level) {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
+}
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 class StartedPrograms : public ::testing::Test {
@@ -258,28 +263,113 @@ TEST_F(SelfStart, OtherSpellingsAndCopiesAreMorvaneToo) {
   });
 }
 
-// What escapes the identity check (here a batch file that starts Morvane) meets the mark that a
-// headless Morvane leaves on what it starts: the second one applies, and starts nothing more.
-TEST_F(StartedPrograms, MorvaneStartedUnderAHeadlessOneAppliesAndStartsNothing) {
-  importerActs("import");
-  const std::string batch = kRoot + "\\again.bat";
-  planted_.push_back(batch);
-  const std::string file = kRoot + "\\started.mvs";
-  ASSERT_TRUE(writeFileBytes(batch, "@\"" + binDir() + "morvane.exe\" \"" + file + "\"\r\n"));
-  run(settingFile(3, batch));
+// A game menu started from a setting file, which starts a game through Morvane with the game's own
+// setting file: a copy of the stand-in that starts its command line and logs how it ended.
+class GameMenu : public StartedPrograms {
+ protected:
+  void SetUp() override {
+    StartedPrograms::SetUp();
+    importerActs("import");
+    plant(menu_);
+    plant(game_);
+    planted_.push_back(gameFile_);
+    ASSERT_TRUE(writeFileBytes(gameFile_, settingFile(5, "\"" + game_ + "\"")));
+  }
+  void TearDown() override {
+    SetEnvironmentVariableA("MORVANE_HEADLESS_RUN", nullptr);
+    StartedPrograms::TearDown();
+  }
+
+  // The application line of a menu that starts Morvane with `file`.
+  std::string menuStarting(const std::string& file) const {
+    return "\"" + menu_ + "\" start \"" + binDir() + "morvane.exe\" \"" + file + "\"";
+  }
+
+  // Waits until the menu has logged how Morvane ended, answering Morvane's boxes meanwhile;
+  // the menu's lines.
+  std::vector<std::string> menuOnceDone() {
+    waitFor(
+        [&] {
+          for (DWORD pid : processesNamed("morvane.exe"))
+            answerMessage(pid, messages_);
+          const std::vector<std::string> lines = linesOf("menu.exe");
+          return !lines.empty() && startsWith(lines.back(), "child ");
+        },
+        60000);
+    return linesOf("menu.exe");
+  }
+
+  // The perspective levels the importer read, in order.
+  std::vector<std::string> imported() const {
+    std::vector<std::string> levels;
+    for (const std::string& line : linesOf("regedit.exe")) {
+      if (startsWith(line, "read "))
+        levels.push_back(line.substr(5));
+    }
+    return levels;
+  }
+
+  const std::string menu_ = kRoot + "\\menu.exe";
+  const std::string game_ = kRoot + "\\game.exe";
+  const std::string gameFile_ = kRoot + "\\game.mvs";
+};
+
+TEST_F(GameMenu, GameStartedThroughMorvaneStartsWithItsOwnValues) {
+  run(settingFile(3, menuStarting(gameFile_)));
   EXPECT_EQ(exitCode_, 0u);
-  auto importsThatRan = [&](const char* step) {
-    const std::vector<std::string> lines = linesOf("regedit.exe");
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const std::string& line) { return startsWith(line, step); });
-  };
-  // The batch file's Morvane imports in its turn and ends; a third would follow within a second.
-  waitFor([&] { return importsThatRan("ended ") >= 2; }, 30000);
-  waitFor([] { return processesNamed("morvane.exe").empty(); }, 15000);
-  Sleep(2000);
-  EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
-  EXPECT_EQ(importsThatRan("ran "), 2) << ::testing::PrintToString(logLines());
+  const std::vector<std::string> menu = menuOnceDone();
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.back(), "child ended 0");
+  waitFor([&] { return !linesOf("game.exe").empty(); }, 10000);
+  ASSERT_EQ(linesOf("game.exe").size(), 1u) << "the game did not start";
+  EXPECT_TRUE(startsWith(linesOf("game.exe")[0], "ran " + game_)) << linesOf("game.exe")[0];
+  EXPECT_EQ(imported(), (std::vector<std::string>{"3", "5"}));
+  EXPECT_EQ(driverValues(), appliedValues(5));
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+}
+
+// The mark goes down the chain: the same setting file started again from the game it started
+// stops there, and says why; nothing is applied a second time.
+TEST_F(GameMenu, SettingFileThatComesRoundAgainStopsWithItsMessageAndCode) {
+  const std::string file = kRoot + "\\started.mvs";
+  run(settingFile(3, menuStarting(file)));
+  EXPECT_EQ(exitCode_, 0u);
+  const std::vector<std::string> menu = menuOnceDone();
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.back(), "child ended 6");
+  EXPECT_EQ(messages_, std::vector<std::string>{morvane::chainRepeatedMessage});
+  Sleep(1000);  // a second import would have been read by now
+  EXPECT_EQ(imported(), std::vector<std::string>{"3"});
   EXPECT_EQ(driverValues(), appliedValues(3));
+}
+
+// A mark an older Morvane left ("1") or one of a chain already eight deep, as the environment
+// of the game of such a chain holds it.
+TEST_F(GameMenu, OlderMarkRunsAndAChainEightDeepStops) {
+  const struct {
+    const char* mark;
+    DWORD exitCode;
+    const char* message;  // or null
+  } cases[] = {
+      {"1", 0, nullptr},
+      {"1;?;3;4;5;6;7;8", 6, morvane::chainTooDeepMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mark);
+    DeleteFileA(log_.c_str());
+    messages_.clear();
+    SetEnvironmentVariableA("MORVANE_HEADLESS_RUN", c.mark);
+    run(settingFile(3, "\"" + game_ + "\""));
+    EXPECT_EQ(exitCode_, c.exitCode);
+    EXPECT_EQ(messages_,
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (c.message)
+      Sleep(1000);  // a game, had it been started, would have logged by now
+    else
+      waitFor([&] { return !linesOf("game.exe").empty(); }, 10000);
+    EXPECT_EQ(linesOf("game.exe").size(), c.message ? 0u : 1u);
+    EXPECT_EQ(imported(), c.message ? std::vector<std::string>{} : std::vector<std::string>{"3"});
+  }
 }
 
 // A program planted in front of a game that is not there, or beside a folder that the line
@@ -292,15 +382,21 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
   plant(games + "\\My.exe");
   plant(games + "\\Big.exe");
   plant("C:\\Program.exe");
-  const std::string lines[] = {
-      games + "\\My Game\\game.exe -nosound",  // the folder "My Game" is missing
-      "C:/Program Files/My Game/game.exe",
-      games + "\\Big Game",  // an existing folder, named without its final backslash
+  const struct {
+    std::string line;
+    bool folder;  // said as a folder, rather than with the system's reason
+  } cases[] = {
+      {games + "\\My Game\\game.exe -nosound", false},  // the folder "My Game" is missing
+      {"C:/Program Files/My Game/game.exe", false},
+      {games + "\\Big Game", true},  // an existing folder, named without its final backslash
+      {games + "\\Big Game\\ ", true},
+      {"\"" + games + "\\Big Game\"", true},  // quoted: Windows itself refuses it
       // The folder is there and its game is not; "My" ends inside the folder's name, and the
       // next word, "Big", reads as an argument.
-      games + "\\My Big Game\\game.exe",
+      {games + "\\My Big Game\\game.exe", false},
   };
-  for (const std::string& line : lines) {
+  for (const auto& c : cases) {
+    const std::string& line = c.line;
     SCOPED_TRACE(line);
     DeleteFileA(log_.c_str());
     messages_.clear();
@@ -308,6 +404,8 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
     EXPECT_EQ(exitCode_, 4u);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].rfind("The application could not be started:\n\n" + line, 0), 0u)
+        << messages_[0];
+    EXPECT_EQ(endsWith(messages_[0], "\n\nIt is a folder, not a program."), c.folder)
         << messages_[0];
     Sleep(1500);  // a program, had one been started, would have logged by now
     EXPECT_EQ(logLines(), std::vector<std::string>{});

@@ -2,7 +2,10 @@
 // built morvane.exe as the menu sends them (WM_SYSCOMMAND), against Wine's real registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "WineTestSupport.h"
@@ -11,6 +14,8 @@
 
 #include "Numbers.h"
 #include "driver_settings/DriverValues.h"
+#include "host/ClassesRegistry_win.h"
+#include "host/FileAssociation_win.h"
 #include "window/Form1_win.h"
 
 namespace morvane_test {
@@ -42,12 +47,12 @@ std::string text(HKEY root, const char* path, const char* name) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return "<no key>";
-  char data[512] = {};
-  DWORD size = sizeof data - 1;
+  std::vector<char> data(65536, '\0');
+  DWORD size = static_cast<DWORD>(data.size() - 1);
   const LONG read =
-      RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+      RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size);
   RegCloseKey(key);
-  return read == ERROR_SUCCESS ? data : "<missing>";
+  return read == ERROR_SUCCESS ? data.data() : "<missing>";
 }
 
 // Every driver value, as applying a setting file of 1 0 0 3 128 1 leaves them.
@@ -79,14 +84,23 @@ std::string textOf(HWND control) {
   return buffer;
 }
 
+std::wstring widened(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.c_str(),
+                                                           static_cast<int>(text.size()), &wide[0],
+                                                           static_cast<int>(wide.size()))));
+  return wide;
+}
+
 // morvane.exe with its window up, in another process.
 class Morvane {
  public:
-  explicit Morvane(const std::string& commandLine) {
-    STARTUPINFOA startup = {};
+  explicit Morvane(const std::string& commandLine) : Morvane(widened(commandLine)) {}
+  // Started by its full path, as Explorer starts it, even where the ANSI code page cannot spell it.
+  explicit Morvane(std::wstring line) {
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    std::string line = commandLine;
-    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process_)) {
       waitFor(
           [&] {
@@ -286,7 +300,7 @@ class SettingFileType : public SystemMenu {
  protected:
   void SetUp() override {
     SystemMenu::SetUp();
-    for (const char* key : {".mvs", "Morvane.SettingFile", "Foreign.Document"})
+    for (const char* key : {".mvs", "Morvane.SettingFile", "Foreign.Document", "Runner.Document"})
       deleteTree(key);
     // Another program's type, there before Morvane's.
     setText(HKEY_CLASSES_ROOT, ".mvs", "", "Foreign.Document");
@@ -302,7 +316,47 @@ class SettingFileType : public SystemMenu {
     ASSERT_TRUE(morvane.shown());
     EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
   }
+  // The same from the exe at `exe`, a path of any characters; the messages it showed.
+  static std::vector<std::string> toggleFrom(const std::wstring& exe) {
+    Morvane morvane(L"\"" + exe + L"\"");
+    EXPECT_TRUE(morvane.shown());
+    return morvane.shown() ? morvane.command(morvane::kOpenSettingFilesCommand)
+                           : std::vector<std::string>{"<no window>"};
+  }
 };
+
+// A key and everything under it, one line for each value: its key, name, type and data (string
+// data as its text up to the first NUL, with its length); "" when the key is not there.
+std::string treeOf(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "";
+  std::string lines = path + "\n";
+  std::vector<char> name(16384), data(65536);
+  for (DWORD i = 0;; ++i) {
+    DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    if (RegEnumValueA(key, i, name.data(), &nameSize, nullptr, &type,
+                      reinterpret_cast<BYTE*>(data.data()), &dataSize) != ERROR_SUCCESS)
+      break;
+    const std::string text(data.data(), strnlen(data.data(), dataSize));
+    lines += path + "|" + name.data() + "|" + std::to_string(type) + "|" + text + "|" +
+             std::to_string(dataSize) + "\n";
+  }
+  std::vector<std::string> subkeys;
+  for (DWORD i = 0;; ++i) {
+    DWORD nameSize = static_cast<DWORD>(name.size());
+    if (RegEnumKeyExA(key, i, name.data(), &nameSize, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    subkeys.push_back(name.data());
+  }
+  RegCloseKey(key);
+  std::sort(subkeys.begin(), subkeys.end());
+  for (const std::string& subkey : subkeys)
+    lines += treeOf(path + "\\" + subkey);
+  return lines;
+}
 
 TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignTypeBack) {
   const std::string probeOut = kRoot + "\\probe.txt";
@@ -380,6 +434,196 @@ TEST_F(SettingFileType, TurnedOnAgainAfterTheExeMovedOffStillGivesTheForeignType
   toggleFrom(moved);  // off
   EXPECT_EQ(extensionType(), "Foreign.Document");
   EXPECT_EQ(openCommand(), "<no key>");
+}
+
+// What ".mvs" and Morvane's type held before: the type given back is only the one Morvane
+// remembered, never a class that runs the file as a program, in its own registry type and at any
+// length; and turning off removes only what Morvane wrote, leaving what others put under its keys
+// (on 95, 98 and ME too, where deleting a key takes its subkeys with it).
+TEST_F(SettingFileType, OffGivesBackOnlyWhatMorvaneRememberedAndLeavesOthersKeys) {
+  const std::string longType = "Foreign.Document" + std::string(1084, 'x');
+  const std::string stranger = "\"C:\\elsewhere\\morvane.exe\" \"%1\"";
+  enum End { gone, asBefore, foreignType };
+  const struct {
+    const char* what;
+    std::function<void()> before;  // after the fixture's foreign type
+    std::string rememberedOnce;    // PreviousType once on; "" when the item shows checked already
+    End extension;                 // how ".mvs" ends
+    bool progIdBack;               // Morvane's type ends as it was before; else it is gone
+  } cases[] = {
+      {"Morvane's type from an earlier version, which kept no record",
+       [] {
+         setText(HKEY_CLASSES_ROOT, ".mvs", "", "Morvane.SettingFile");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile", "PreviousType", "Foreign.Document");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "",
+                 morvaneAt(binDir()) + " \"%1\"");
+       },
+       "", foreignType, false},
+      {"Morvane's type already, with a PreviousType someone else wrote",
+       [&] {
+         setText(HKEY_CLASSES_ROOT, ".mvs", "", "Morvane.SettingFile");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile", "PreviousType", "exefile");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "", stranger);
+       },
+       "<missing>", gone, false},
+      {"exefile before", [] { setText(HKEY_CLASSES_ROOT, ".mvs", "", "exefile"); }, "exefile", gone,
+       true},
+      {"a class that runs \"%1\" itself",
+       [] {
+         setText(HKEY_CLASSES_ROOT, ".mvs", "", "Runner.Document");
+         setText(HKEY_CLASSES_ROOT, "Runner.Document\\shell\\open\\command", "", "\"%1\" %*");
+       },
+       "Runner.Document", gone, true},
+      {"a class that runs %1 itself, unquoted",
+       [] {
+         setText(HKEY_CLASSES_ROOT, ".mvs", "", "Runner.Document");
+         setText(HKEY_CLASSES_ROOT, "Runner.Document\\shell\\open\\command", "", "%1 %*");
+       },
+       "Runner.Document", gone, true},
+      {"REG_EXPAND_SZ",
+       [] {
+         setValue(HKEY_CLASSES_ROOT, ".mvs", "", REG_EXPAND_SZ,
+                  std::string("Foreign.Document", sizeof "Foreign.Document"));
+       },
+       "Foreign.Document", asBefore, true},
+      {"1,100 characters", [&] { setText(HKEY_CLASSES_ROOT, ".mvs", "", longType); }, longType,
+       asBefore, true},
+      {"other programs' verb, DDE and handler under Morvane's type",
+       [] {
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\Print\\command", "",
+                 "notepad /p \"%1\"");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\ddeexec", "", "[open]");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\ShellEx\\PropertySheetHandlers\\Sheet",
+                 "", "{00000000-0000-0000-0000-000000000001}");
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile", "EditFlags", "0");
+         // Values beside Morvane's in keys that hold no subkey.
+         setText(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "DelegateExecute",
+                 "{00000000-0000-0000-0000-000000000002}");
+         setText(HKEY_CLASSES_ROOT, ".mvs", "Content Type", "application/x-morvane");
+       },
+       "Foreign.Document", asBefore, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.before();
+    const std::string extensionBefore = treeOf(".mvs");
+    const std::string progIdBefore = treeOf("Morvane.SettingFile");
+
+    // On, then off, from one window: the item reads the registry afresh each time.
+    Morvane morvane(morvaneAt(binDir()));
+    ASSERT_TRUE(morvane.shown());
+    if (!c.rememberedOnce.empty()) {
+      EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+      EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+      EXPECT_EQ(openCommand(), morvaneAt(binDir()) + " \"%1\"");
+      EXPECT_EQ(text(HKEY_CLASSES_ROOT, "Morvane.SettingFile", "PreviousType"), c.rememberedOnce);
+    }
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+    EXPECT_EQ(treeOf(".mvs"), c.extension == asBefore      ? extensionBefore
+                              : c.extension == foreignType ? ".mvs\n.mvs||1|Foreign.Document|17\n"
+                                                           : "");
+    EXPECT_EQ(treeOf("Morvane.SettingFile"), c.progIdBack ? progIdBefore : "");
+  }
+}
+
+// A path that holds a '%', which the shell would expand, or characters the ANSI code page
+// cannot spell, is written in its short form where that has neither; else the item is refused
+// with one message and writes nothing.
+TEST_F(SettingFileType, PathThatNoCommandCanNameIsShortenedOrRefused) {
+  const std::wstring root = widened(kRoot) + L"\\";
+  const std::wstring cyrillic = root + L"\x0418\x0433\x0440\x044B";
+  BOOL replaced = FALSE;
+  WideCharToMultiByte(CP_ACP, 0, cyrillic.c_str(), -1, nullptr, 0, nullptr, &replaced);
+  ASSERT_TRUE(replaced) << "this system's code page spells Cyrillic: the case needs one that does "
+                           "not";
+  const bool nt = (GetVersion() & 0x80000000) == 0;
+  const struct {
+    const char* what;
+    std::wstring folder;
+    const char* refusal;  // the message, or null when the short form is written
+  } cases[] = {
+      // A valid 8.3 name: its short form is itself.
+      {"P%2", root + L"P%2", morvane::exePathHoldsPercentMessage},
+      {"Games at 100%", root + L"Games at 100%", nullptr},
+      // Only NT has the path in full; 95, 98 and ME have nothing but the ANSI reading.
+      {"Cyrillic", cyrillic, nt ? nullptr : morvane::exePathNotSpellableMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CreateDirectoryW(c.folder.c_str(), nullptr);
+    const std::wstring exe = c.folder + L"\\morvane.exe";
+    ASSERT_TRUE(CopyFileW(widened(binDir() + "morvane.exe").c_str(), exe.c_str(), FALSE));
+    const std::string extensionBefore = treeOf(".mvs");
+    if (c.refusal) {
+      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(treeOf(".mvs"), extensionBefore);
+      EXPECT_EQ(treeOf("Morvane.SettingFile"), "");
+    } else {
+      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{});
+      char shortForm[MAX_PATH] = {};
+      wchar_t shortWide[MAX_PATH] = {};
+      GetShortPathNameW(exe.c_str(), shortWide, MAX_PATH);
+      WideCharToMultiByte(CP_ACP, 0, shortWide, -1, shortForm, MAX_PATH, nullptr, nullptr);
+      EXPECT_EQ(std::strpbrk(shortForm, "%?"), nullptr) << shortForm;
+      EXPECT_EQ(extensionType(), "Morvane.SettingFile");
+      EXPECT_EQ(openCommand(), "\"" + std::string(shortForm) + "\" \"%1\"");
+      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{});  // shown checked: turned off
+      EXPECT_EQ(treeOf(".mvs"), extensionBefore);
+    }
+    DeleteFileW(exe.c_str());
+    RemoveDirectoryW(c.folder.c_str());
+  }
+}
+
+// RegCreateKeyExA, but for the key `refusedKey`, which it refuses as Windows does to a user
+// without the rights to it.
+std::string refusedKey;
+LONG WINAPI createKeyButRefused(HKEY root, LPCSTR path, DWORD reserved, LPSTR kind, DWORD options,
+                                REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY key,
+                                LPDWORD made) {
+  if (lstrcmpiA(path, refusedKey.c_str()) == 0)
+    return ERROR_ACCESS_DENIED;
+  return RegCreateKeyExA(root, path, reserved, kind, options, access, security, key, made);
+}
+
+// The registry refuses one key, as it does to a user without the rights to it: everything this
+// turn wrote before is put back, so nothing is left, not even a type that can never be removed
+// from the menu again; and ".mvs" is written last. Called in this process, where the refusal can
+// be planted (Wine ignores key rights).
+TEST_F(SettingFileType, TurnOnThatFailsPartWayLeavesNothingBehind) {
+  struct Restore {
+    ~Restore() { morvane::classesRegistryFunctions() = morvane::ClassesRegistryFunctions(); }
+  } restore;
+  morvane::classesRegistryFunctions().createKey = createKeyButRefused;
+  const std::string exe = binDir() + "morvane.exe";
+  const std::string elsewhere = kRoot + "\\elsewhere\\morvane.exe";
+  const struct {
+    const char* what;
+    const char* refused;
+    bool onBefore;  // turned on before from `elsewhere`, as from an exe that has moved since
+  } cases[] = {
+      {".mvs refused", ".mvs", false},
+      {"the edit verb refused", "Morvane.SettingFile\\shell\\edit\\command", false},
+      {".mvs refused, Morvane's type there from another place", ".mvs", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    refusedKey.clear();
+    if (c.onBefore) {
+      ASSERT_TRUE(morvane::openSettingFilesWith(elsewhere));
+    }
+    const std::string extensionBefore = treeOf(".mvs");
+    const std::string progIdBefore = treeOf("Morvane.SettingFile");
+    refusedKey = c.refused;
+    EXPECT_FALSE(morvane::openSettingFilesWith(exe));
+    EXPECT_STREQ(morvane::settingFileTypeRefusal(exe), morvane::settingFileTypeRefusedMessage);
+    EXPECT_FALSE(morvane::settingFilesOpenWith(exe));
+    EXPECT_EQ(treeOf(".mvs"), extensionBefore);
+    EXPECT_EQ(treeOf("Morvane.SettingFile"), progIdBefore);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@
 // Any copy whose first argument is "dialog" asks the question too, for the milliseconds given as
 // its second argument: a message box in front with a default button, then a second one for a
 // short while to catch a second Enter; logs "<name> enter" for each pressed and "<name> enters N".
+// Any copy whose first argument is "start", as a game menu does, starts the rest of its command
+// line exactly as it stands, waits up to 60 s for it to end and logs "<name> child ended <code>"
+// ("<name> child not started" when it could not start it, "<name> child still running" when
+// it had not ended).
 // Any copy whose first argument is "listen" shows a Yes/No box in front with the focus for the
 // milliseconds given as its second argument, logs "<name> up in front" once it holds the
 // foreground and the focus, then every key message and command that reaches it: "<name> key
@@ -250,6 +254,25 @@ void importThroughOriginal(const std::string& commandLine, DWORD delayMs) {
   logLine("imported " + level);
 }
 
+void startChild(std::string line) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    logLine("child not started");
+    return;
+  }
+  DWORD code = 0;
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
+      GetExitCodeProcess(process.hProcess, &code))
+    logLine("child ended " + std::to_string(code));
+  else
+    logLine("child still running");
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -261,6 +284,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   if (__argc >= 3 && std::string(__argv[1]) == "dialog") {
     ask(static_cast<unsigned>(std::atoi(__argv[2])));
+    return 0;
+  }
+  if (__argc >= 3 && std::string(__argv[1]) == "start") {
+    startChild(commandLine.substr(commandLine.find(" start ") + 7));
     return 0;
   }
   if (__argc >= 3 && std::string(__argv[1]) == "listen") {
