@@ -173,14 +173,19 @@ class SystemMenu : public ::testing::Test {
   }
 };
 
-TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
+TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindowsWords) {
+  const std::string notShown =
+      "These values were not shown; their controls keep what they had.\n\n";
   const std::string notSet =
-      "These values were not shown; their controls keep what they had.\n\n"
-      "Not set, so the driver uses its own default:\nPageFlipping";
+      notShown + "Not set, so the driver uses its own default:\nPage Flipping";
   const std::string unusable =
-      "These values were not shown; their controls keep what they had.\n\n"
-      "Not a value Morvane writes (another type, or out of range):\n"
-      "u32TexPerspLevel";
+      notShown + "Not a value Morvane writes (another type, or out of range):\n";
+  const std::string perspective =
+      unusable +
+      "Perspective Correction, first slider: 3 (Morvane writes the text \"0\" to \"10\")";
+  const std::string boost = unusable + "Sub Division Speed Boost: 1 (Morvane writes 0 or 15)";
+  const std::string binary =
+      unusable + "Sub Division Speed Boost: a value of another type (Morvane writes 0 or 15)";
   const struct {
     const char* what;
     void (*change)();           // after every value is set
@@ -188,6 +193,10 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
     const char* message;
   } cases[] = {
       {"every value set", [] {}, {1, 0, 0, 3, 128, 1}, ""},
+      {"none set",
+       [] { deleteDriverKeys(); },
+       {0, 1, 0, 10, 0, 0},
+       morvane::noDriverValuesSetMessage},
       {"PageFlipping absent",
        [] {
          HKEY key = nullptr;
@@ -200,7 +209,15 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
       {"u32TexPerspLevel a DWORD",
        [] { setDword(kAtid3d, "u32TexPerspLevel", 3); },
        {1, 0, 0, 10, 128, 1},
-       unusable.c_str()},
+       perspective.c_str()},
+      {"u32SubDivide 1",
+       [] { setDword(kAtid3d, "u32SubDivide", 1); },
+       {1, 0, 0, 3, 128, 0},
+       boost.c_str()},
+      {"u32SubDivide binary",
+       [] { setValue(HKEY_LOCAL_MACHINE, kAtid3d, "u32SubDivide", REG_BINARY, "\x0F"); },
+       {1, 0, 0, 3, 128, 0},
+       binary.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,7 +246,7 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
   }
 }
 
-TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAfterAYesAndNothingElse) {
+TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAndSaysSoAfterAYesAndNothingAfterANo) {
   setEveryDriverValue();
   setText(HKEY_LOCAL_MACHINE, kAtid3d, "Other", "kept");
   setText(HKEY_LOCAL_MACHINE, kDdhal, "Other", "kept");
@@ -247,7 +264,8 @@ TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAfterAYesAndNothingElse) {
   EXPECT_EQ(driverValues(), before);
 
   texts = morvane.command(morvane::kDriverDefaultsCommand, {IDYES});
-  EXPECT_EQ(texts, std::vector<std::string>{morvane::driverDefaultsQuestion});
+  EXPECT_EQ(texts, (std::vector<std::string>{morvane::driverDefaultsQuestion,
+                                             morvane::driverDefaultsGivenMessage}));
   EXPECT_EQ(driverValues(), noDriverValues());
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kAtid3d, "Other"), "kept");
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kDdhal, "Other"), "kept");
