@@ -272,6 +272,10 @@ void Form1::show() {
   SetFocus(control(Ctl::SSTab1));
 }
 
+void Form1::showTab(int tab) {
+  SendMessageA(control(Ctl::SSTab1), TCM_SETCURSEL, tab, 0);  // the page follows
+}
+
 int Form1::run() {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

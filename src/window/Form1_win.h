@@ -37,6 +37,8 @@ class Form1 final : public DriverSettings {
   // Creates the window and every control with its initial value, hidden.
   bool create(HINSTANCE instance);
   void show();
+  // The tab shown: 0 Welcome, 1 Settings, 2 Perspective Correction.
+  void showTab(int tab);
   // The message loop of interactive mode; returns when the window is gone.
   int run();
   // Keyboard handling the loop does before dispatching: Ctrl+Tab, Alt+F4, Tab between controls,

@@ -7,6 +7,7 @@
 
 #include "WineTestSupport.h"
 // windows.h (through the support header) first: shellapi.h relies on it.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include "Numbers.h"
@@ -374,6 +375,11 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
       30000);
   ASSERT_NE(form, nullptr) << "the window did not show";
   EXPECT_EQ(textOf(controlOf(form, morvane::controlOf(Field::settingName))), "Double-clicked");
+  // On the tab that shows it.
+  EXPECT_EQ(SendMessageA(controlOf(form, morvane::Ctl::SSTab1), TCM_GETCURSEL, 0, 0),
+            morvane::kSettingsTab);
+  EXPECT_TRUE(IsWindowVisible(controlOf(form, morvane::Ctl::Frame1)));
+  EXPECT_FALSE(IsWindowVisible(controlOf(form, morvane::Ctl::Picture1)));
   PostMessageA(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(edit, 20000), WAIT_OBJECT_0);
   CloseHandle(edit);
