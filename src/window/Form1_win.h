@@ -27,6 +27,11 @@ constexpr UINT kShowDriverValuesCommand = 0x0110;
 constexpr UINT kDriverDefaultsCommand = 0x0120;
 constexpr UINT kOpenSettingFilesCommand = 0x0130;
 
+// What "Open Setting Files with Morvane" says once it has turned them on, and once off, with the
+// name of what opens them now ("" for nothing).
+extern const char* const settingFilesOnMessage;
+std::string settingFilesOffMessage(const std::string& owner);
+
 class Form1 final : public DriverSettings {
  public:
   explicit Form1(Host& host);

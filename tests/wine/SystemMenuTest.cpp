@@ -315,11 +315,15 @@ class SettingFileType : public SystemMenu {
   static std::string openCommand() {
     return text(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "");
   }
-  // Turns the item over from the exe in `folder`.
-  static void toggleFrom(const std::string& folder) {
+  // Turns the item over from the exe in `folder`; what it said.
+  static std::vector<std::string> toggleFrom(const std::string& folder) {
     Morvane morvane(morvaneAt(folder));
-    ASSERT_TRUE(morvane.shown());
-    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+    EXPECT_TRUE(morvane.shown());
+    return morvane.command(morvane::kOpenSettingFilesCommand);
+  }
+  static std::vector<std::string> onMessage() { return {morvane::settingFilesOnMessage}; }
+  static std::vector<std::string> offMessage(const std::string& owner) {
+    return {morvane::settingFilesOffMessage(owner)};
   }
 };
 
@@ -337,7 +341,7 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
   applied.setNumber(Field::quad2Linear, 128);
   applied.setNumber(Field::subDivideBoost, 1);
 
-  toggleFrom(binDir());
+  EXPECT_EQ(toggleFrom(binDir()), onMessage());
   EXPECT_EQ(extensionType(), "Morvane.SettingFile");
   EXPECT_EQ(openCommand(), morvaneAt(binDir()) + " \"%1\"");
 
@@ -386,7 +390,7 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
   EXPECT_EQ(driverValues(), noDriverValues());
   EXPECT_EQ(readFileBytes(windowsDirectory() + "\\scrap.reg"), "<missing>");
 
-  toggleFrom(binDir());
+  EXPECT_EQ(toggleFrom(binDir()), offMessage("notepad"));
   EXPECT_EQ(extensionType(), "Foreign.Document");
   EXPECT_EQ(openCommand(), "<no key>");
   SetEnvironmentVariableA("MORVANE_PROBE_OUT", nullptr);
@@ -397,13 +401,42 @@ TEST_F(SettingFileType, TurnedOnAgainAfterTheExeMovedOffStillGivesTheForeignType
   CreateDirectoryA(moved.c_str(), nullptr);
   ASSERT_TRUE(
       CopyFileA((binDir() + "morvane.exe").c_str(), (moved + "morvane.exe").c_str(), FALSE));
-  toggleFrom(binDir());  // on, at the old place
-  toggleFrom(moved);     // shown unchecked there: on, at the new place
+  EXPECT_EQ(toggleFrom(binDir()), onMessage());  // on, at the old place
+  EXPECT_EQ(toggleFrom(moved), onMessage());     // shown unchecked there: on, at the new place
   EXPECT_EQ(extensionType(), "Morvane.SettingFile");
   EXPECT_EQ(openCommand(), morvaneAt(moved) + " \"%1\"");
-  toggleFrom(moved);  // off
+  EXPECT_EQ(toggleFrom(moved), offMessage("notepad"));  // off
   EXPECT_EQ(extensionType(), "Foreign.Document");
   EXPECT_EQ(openCommand(), "<no key>");
+}
+
+TEST_F(SettingFileType, TurnedOffSaysWhatOpensThemNow) {
+  const struct {
+    const char* what;
+    void (*before)();  // the type ".mvs" has before Morvane's
+    const char* owner;
+  } cases[] = {
+      {"a type without a name of its own", [] {}, "notepad"},
+      {"a type with a name",
+       [] { setText(HKEY_CLASSES_ROOT, "Foreign.Document", "", "Foreign Document"); },
+       "Foreign Document"},
+      {"a quoted program with blanks",
+       [] {
+         setText(HKEY_CLASSES_ROOT, "Foreign.Document\\shell\\open\\command", "",
+                 "\"C:\\Program Files\\Viewer\\view.exe\" /open \"%1\"");
+       },
+       "C:\\Program Files\\Viewer\\view.exe"},
+      {"no type", [] { deleteTree(".mvs"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.before();
+    Morvane morvane(morvaneAt(binDir()));
+    ASSERT_TRUE(morvane.shown());
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), onMessage());
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), offMessage(c.owner));
+  }
 }
 
 }  // namespace
