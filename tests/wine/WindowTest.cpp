@@ -379,6 +379,42 @@ TEST_F(Window, CheckBoxClicksToggleAndCheckAGrayedBox) {
   EXPECT_EQ(check(Ctl::Check2), BST_CHECKED);
 }
 
+// The caption of the tab a control stands on.
+std::string tabOf(const ControlEntry& entry) {
+  Container in = entry.container;
+  while (!isPage(in)) {
+    for (const ControlEntry& container : kControls) {
+      if (container.provides == in && container.kind != Kind::tab) {
+        in = container.container;
+        break;
+      }
+    }
+  }
+  for (const Page& page : kPages) {
+    if (page.container == in)
+      return page.caption;
+  }
+  return "";
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+// The messages that name a driver value use the window's own words for it: the start of its
+// check box's text, or its slider's tab.
+TEST(WindowWords, DriverValuesAreNamedInTheWindowsOwnWords) {
+  for (const FieldInfo& info : kFields) {
+    if (!isDriverValue(info))
+      continue;
+    const ControlEntry& holder = entryOf(controlOf(info.field));
+    if (holder.kind == Kind::check)
+      EXPECT_TRUE(startsWith(holder.text, info.label)) << info.label << " / " << holder.text;
+    else
+      EXPECT_TRUE(startsWith(info.label, tabOf(holder))) << info.label << " / " << tabOf(holder);
+  }
+}
+
 TEST_F(Window, SaveAndLoadThroughTheWindowAndCancelledDialogsChangeNothing) {
   selectTab(1);
   const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
