@@ -119,6 +119,10 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
       if (onSysCommand(static_cast<UINT>(w)))
         return 0;
       return DefWindowProcA(window, message, w, l);
+    case WM_CONTEXTMENU:  // passed up by the control under the mouse, unless it has its own
+      if (onContextMenu(l))
+        return 0;
+      return DefWindowProcA(window, message, w, l);
     case WM_SETCURSOR:  // asked by the control under the mouse first, which passes it up here
       if (!hostIsWaiting())
         return DefWindowProcA(window, message, w, l);

@@ -124,13 +124,7 @@ bool Form1::create(HINSTANCE instance) {
     return false;
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(form.hIcon));
   acceptDroppedFiles(window_);
-  HMENU menu = GetSystemMenu(window_, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, kCreateShortcutCommand, "Create &Desktop Shortcut...");
-  AppendMenuA(menu, MF_STRING, kShowDriverValuesCommand, "Show Current Driver &Values");
-  AppendMenuA(menu, MF_STRING, kDriverDefaultsCommand, "Driver &Defaults...");
-  AppendMenuA(menu, MF_STRING, kOpenSettingFilesCommand, "&Open Setting Files with Morvane");
-  showSettingFilesCheck();
+  addMenuCommands();
 
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[i].kind == Kind::image)

@@ -27,6 +27,17 @@ constexpr UINT kShowDriverValuesCommand = 0x0110;
 constexpr UINT kDriverDefaultsCommand = 0x0120;
 constexpr UINT kOpenSettingFilesCommand = 0x0130;
 
+// The commands that have no button, as the menus show them, each with a letter of its own among
+// the system menu's. The system menu holds all of them; the three on the driver's values and the
+// setting files' type also stand in the menu a right click on the tabs brings up, under the same
+// ids, for a player who never opens the title bar's menu.
+struct MenuCommand {
+  UINT id;
+  const char* text;
+  bool onTabs;
+};
+extern const MenuCommand kMenuCommands[4];
+
 // What "Open Setting Files with Morvane" says once it has turned them on, and once off, with the
 // name of what opens them now ("" for nothing).
 extern const char* const settingFilesOnMessage;
@@ -92,6 +103,10 @@ class Form1 final : public DriverSettings {
   void onEraseContainer(HWND container, HDC dc);
   void onDropFiles(HDROP drop);
   bool onSysCommand(UINT command);
+  // The menu of a right click on the tabs, or of Shift+F10; false for a click outside the
+  // client area, whose menu is the system's.
+  bool onContextMenu(LPARAM at);
+  void addMenuCommands();     // to the system menu
   void moveFocus(bool back);  // Tab and Shift+Tab
   bool onPaletteChange(bool background);
   void selectTab(int tab);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "WineTestSupport.h"
@@ -80,6 +81,25 @@ std::string textOf(HWND control) {
   return buffer;
 }
 
+BOOL CALLBACK matchShownMenu(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner != found->first || lstrcmpA(name, "#32768") != 0 || !IsWindowVisible(window))
+    return TRUE;
+  found->second = window;
+  return FALSE;
+}
+
+// The menu a process shows, while one is up; else null.
+HWND popupMenuOf(DWORD processId) {
+  std::pair<DWORD, HWND> found = {processId, nullptr};
+  EnumWindows(matchShownMenu, reinterpret_cast<LPARAM>(&found));
+  return found.second;
+}
+
 // morvane.exe with its window up, in another process.
 class Morvane {
  public:
@@ -131,31 +151,70 @@ class Morvane {
     std::vector<std::string> texts;
     const DWORD start = GetTickCount();
     while (!done && ticksBetween(start, GetTickCount()) < 60000) {
-      HWND box = messageBoxOf(process_.dwProcessId);
-      if (!box) {
+      if (!answerBox(answers, texts, defaults))
         Sleep(50);
-        continue;
-      }
-      texts.push_back(dialogMessage(box));
-      if (defaults) {
-        for (int button : {IDOK, IDYES, IDNO}) {
-          HWND item = GetDlgItem(box, button);
-          if (item && (GetWindowLongA(item, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
-            defaults->push_back(button);
-        }
-      }
-      const int button = answers.empty() ? IDOK : answers.front();
-      if (!answers.empty())
-        answers.erase(answers.begin());
-      DWORD_PTR ignored = 0;
-      SendMessageTimeoutA(GetDlgItem(box, button), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
-      waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
     }
     sender.join();
     return texts;
   }
 
+  // Opens one of the window's menus by `open`, presses `key` in it once it is up, and answers
+  // the boxes the command shows as command() does, until `expected` have come and a second has
+  // passed without another; their texts.
+  std::vector<std::string> fromMenu(const std::function<void(HWND form)>& open, char key,
+                                    std::size_t expected, std::vector<int> answers = {}) {
+    open(form_);
+    HWND menu = nullptr;
+    waitFor(
+        [&] {
+          menu = popupMenuOf(process_.dwProcessId);
+          return menu != nullptr;
+        },
+        10000);
+    if (!menu)
+      return {"<no menu came up>"};
+    PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(key), 0);
+    std::vector<std::string> texts;
+    DWORD last = GetTickCount();
+    while (ticksBetween(last, GetTickCount()) < (texts.size() < expected ? 20000 : 1000)) {
+      if (answerBox(answers, texts, nullptr))
+        last = GetTickCount();
+      else
+        Sleep(50);
+    }
+    // A letter the menu did not know leaves it up.
+    if (HWND still = popupMenuOf(process_.dwProcessId)) {
+      PostMessageA(still, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageA(still, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    return texts;
+  }
+
  private:
+  // Answers the box the process shows, if one is up, with the next of `answers`, else OK; its
+  // text goes to `texts`, its default button to `defaults`. False when none is up.
+  bool answerBox(std::vector<int>& answers, std::vector<std::string>& texts,
+                 std::vector<int>* defaults) {
+    HWND box = messageBoxOf(process_.dwProcessId);
+    if (!box)
+      return false;
+    texts.push_back(dialogMessage(box));
+    if (defaults) {
+      for (int button : {IDOK, IDYES, IDNO}) {
+        HWND item = GetDlgItem(box, button);
+        if (item && (GetWindowLongA(item, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+          defaults->push_back(button);
+      }
+    }
+    const int button = answers.empty() ? IDOK : answers.front();
+    if (!answers.empty())
+      answers.erase(answers.begin());
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(GetDlgItem(box, button), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+    return true;
+  }
+
   PROCESS_INFORMATION process_ = {};
   HWND form_ = nullptr;
 };
@@ -437,6 +496,51 @@ TEST_F(SettingFileType, TurnedOffSaysWhatOpensThemNow) {
     EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), onMessage());
     EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), offMessage(c.owner));
   }
+}
+
+// A right click on the tabs, and the system menu opened from the keyboard: each command's letter
+// runs it in the built exe, with what it says.
+TEST_F(SystemMenu, EachMenuLetterRunsItsCommandOnTheTabsAndInTheSystemMenu) {
+  deleteTree(".mvs");
+  deleteTree("Morvane.SettingFile");
+  Morvane morvane(morvaneAt(binDir()));
+  ASSERT_TRUE(morvane.shown());
+  const auto rightClickOn = [](morvane::Ctl ctl, int tab) {
+    return [ctl, tab](HWND form) {
+      SendMessageA(controlOf(form, morvane::Ctl::SSTab1), TCM_SETCURSEL, tab, 0);
+      HWND at = controlOf(form, ctl);
+      PostMessageA(at, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+      PostMessageA(at, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+    };
+  };
+  const auto systemMenu = [](HWND form) { PostMessageA(form, WM_SYSCOMMAND, SC_KEYMENU, ' '); };
+  const std::vector<std::string> values = {morvane::noDriverValuesSetMessage};
+  const std::vector<std::string> question = {morvane::driverDefaultsQuestion};
+  const std::vector<std::string> on = {morvane::settingFilesOnMessage};
+  const std::vector<std::string> off = {morvane::settingFilesOffMessage("")};
+  const struct {
+    const char* what;
+    std::function<void(HWND)> open;
+    char key;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"the tab strip, V", rightClickOn(morvane::Ctl::SSTab1, 0), 'v', values},
+      {"the welcome panel, F", rightClickOn(morvane::Ctl::Picture1, 0), 'f', question},
+      {"the settings frame, O", rightClickOn(morvane::Ctl::Frame1, 1), 'o', on},
+      {"a check box, O", rightClickOn(morvane::Ctl::Check2, 1), 'o', off},
+      {"the system menu, V", systemMenu, 'v', values},
+      {"the system menu, F", systemMenu, 'f', question},
+      {"the system menu, O", systemMenu, 'o', on},
+      {"the system menu, O again", systemMenu, 'o', off},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool asks = c.said == question;  // answered No, so that nothing is removed
+    EXPECT_EQ(morvane.fromMenu(c.open, c.key, c.said.size(),
+                               asks ? std::vector<int>{IDNO} : std::vector<int>{}),
+              c.said);
+  }
+  EXPECT_EQ(text(HKEY_CLASSES_ROOT, ".mvs", ""), "<no key>");
 }
 
 }  // namespace
