@@ -13,7 +13,9 @@
 # place: the making is tried again, up to three times, and if that fails too there is no
 # prefix, so the next caller tries once more rather than every test failing on a broken one.
 #
-# Wine's own fonts are copied into its windows\Fonts, where every Wine build finds them. Some
+# Wine's own fonts are copied into its windows\Fonts, where every Wine build finds them (unless
+# MORVANE_WINE_FONTS=none: a prefix without them shows the window as a system without its faces
+# does, in the wider face the font mapper falls back to). Some
 # builds do not load the fonts of their own data folder; a face the window asks for (Tahoma,
 # "MS Sans Serif") then comes out as a Linux font with other metrics, and labels lose their last
 # line. Both kinds are copied: "MS Sans Serif" has no outlines, and Wine takes a TrueType file
@@ -90,7 +92,7 @@ if [ "${2:-}" = --idle ] && ! unmanaged "$prefix"; then
 fi
 
 fonts="$prefix/drive_c/windows/Fonts"
-[ -d "$fonts" ] || exit 0
+[ -d "$fonts" ] && [ "${MORVANE_WINE_FONTS:-}" != none ] || exit 0
 for font in /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon; do
   [ -f "$font" ] || continue
   name=${font##*/}

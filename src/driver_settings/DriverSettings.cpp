@@ -6,21 +6,22 @@ namespace morvane {
 
 constexpr std::array<FieldInfo, kFieldCount> kFields = {{
     {Field::doNotWaitAfter3DOps, "doNotWaitAfter3DOps", Rule::checkState, 2, 0, "",
-     DriverKey::ddhal, "DoNotWaitAfter3DOps", PatchForm::switchDword, 1, 3},
+     DriverKey::ddhal, "DoNotWaitAfter3DOps", PatchForm::switchDword, 1, 3,
+     "Do not wait after doing 3D operations"},
     {Field::pageFlipping, "pageFlipping", Rule::checkState, 2, 0, "", DriverKey::ddhal,
-     "PageFlipping", PatchForm::switchDword, 1, 4},
+     "PageFlipping", PatchForm::switchDword, 1, 4, "Page Flipping"},
     {Field::useFastColorFill, "useFastColorFill", Rule::checkState, 2, 0, "", DriverKey::ddhal,
-     "UseFastColorFill", PatchForm::switchDword, 1, 5},
+     "UseFastColorFill", PatchForm::switchDword, 1, 5, "Use Fast Colour Fills"},
     {Field::texPerspLevel, "texPerspLevel", Rule::slider, 10, 10, "", DriverKey::atid3d,
-     "u32TexPerspLevel", PatchForm::decimalString, 0, 1},
+     "u32TexPerspLevel", PatchForm::decimalString, 0, 1, "Perspective Correction, first slider"},
     {Field::quad2Linear, "quad2Linear", Rule::slider, 256, 0, "", DriverKey::atid3d,
-     "u32Quad2Linear", PatchForm::hexDword, 0, 2},
+     "u32Quad2Linear", PatchForm::hexDword, 0, 2, "Perspective Correction, second slider"},
     {Field::subDivideBoost, "subDivideBoost", Rule::checkState, 2, 0, "", DriverKey::atid3d,
-     "u32SubDivide", PatchForm::switchDword, 15, 0},
+     "u32SubDivide", PatchForm::switchDword, 15, 0, "Sub Division Speed Boost"},
     {Field::settingName, "settingName", Rule::text, 0, 0, "Your Changed Settings", DriverKey::none,
-     "", PatchForm::none, 0, 0},
+     "", PatchForm::none, 0, 0, "Setting Name"},
     {Field::applicationPath, "applicationPath", Rule::text, 0, 0, "", DriverKey::none, "",
-     PatchForm::none, 0, 0},
+     PatchForm::none, 0, 0, "Application to run (if any)"},
 }};
 
 namespace {

@@ -59,6 +59,9 @@ struct FieldInfo {
   PatchForm patchForm;
   unsigned onValue;  // switchDword only
   int patchPlace;
+  // What the window calls a driver value, for messages that name one: the start of its check
+  // box's text, or its slider's tab and place there. Never the registry's name.
+  const char* label;
 };
 
 constexpr int kFieldCount = static_cast<int>(Field::end);

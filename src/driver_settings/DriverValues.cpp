@@ -1,13 +1,23 @@
 #include "driver_settings/DriverValues.h"
 
 #include "driver_settings/RegistryPatch.h"
+#include "text/Digits.h"
 
 namespace morvane {
 
 const char* const driverDefaultsQuestion =
     "Remove Morvane's six values from the registry, so that the driver uses its own defaults?";
+const char* const noDriverValuesSetMessage =
+    "None of the six values is set, so the driver uses its own defaults for all six; the window "
+    "keeps what it showed.";
+const char* const driverDefaultsGivenMessage =
+    "Morvane's six values are gone from the registry, so the driver uses its own defaults.\n\n"
+    "The window still shows the earlier values: Apply would write them again.";
 
 namespace {
+
+// A read this user was refused says nothing of whether the value is there.
+const char* const kUnreadHeading = "Could not be read (access denied): ask an administrator.";
 
 RegistryValue located(const FieldInfo& info) {
   RegistryValue value;
@@ -20,35 +30,71 @@ void addLine(std::string& lines, const std::string& line) {
   lines += "\n" + line;
 }
 
-}  // namespace
+// What a value holds, in the words a player reads: a number as it is, a text in quotes.
+std::string held(RegistryRead found, const RegistryValue& value) {
+  if (found != RegistryRead::read)
+    return "a value of another type";
+  return value.isString ? "\"" + value.text + "\"" : printUnsigned(value.number);
+}
 
-std::string valuesNotShownMessage(const std::string& absent, const std::string& unusable) {
-  if (absent.empty() && unusable.empty())
+// The values the patch writes for the field, in the same words.
+std::string written(const FieldInfo& info) {
+  switch (info.patchForm) {
+    case PatchForm::switchDword:
+      return "0 or " + printUnsigned(info.onValue);
+    case PatchForm::decimalString:
+      return "the text \"0\" to \"" + printInteger(info.maximum) + "\"";
+    case PatchForm::hexDword:
+      return "0 to " + printInteger(info.maximum);
+    case PatchForm::none:
+      break;
+  }
+  return "";
+}
+
+std::string valuesNotShownMessage(const std::string& absent, const std::string& unusable,
+                                  const std::string& unread) {
+  if (absent.empty() && unusable.empty() && unread.empty())
     return std::string();
   std::string text = "These values were not shown; their controls keep what they had.\n";
   if (!absent.empty())
     text += "\nNot set, so the driver uses its own default:" + absent + "\n";
   if (!unusable.empty())
     text += "\nNot a value Morvane writes (another type, or out of range):" + unusable + "\n";
+  if (!unread.empty())
+    text += "\n" + std::string(kUnreadHeading) + unread + "\n";
   text.pop_back();
   return text;
 }
 
+}  // namespace
+
 void showCurrentDriverValues(DriverSettings& settings, Host& host) {
-  std::string absent, unusable;
+  std::string absent, unusable, unread;
+  int values = 0, unset = 0;
   for (const FieldInfo& info : kFields) {
     if (!isDriverValue(info))
       continue;
+    ++values;
     RegistryValue value = located(info);
     const RegistryRead found = host.readRegistry(value);
     std::int16_t number = 0;
-    if (found == RegistryRead::absent)
-      addLine(absent, info.registryValue);
-    else if (found != RegistryRead::read || !numberFromRegistry(info, value, number) ||
-             !settings.setNumber(info.field, number))
-      addLine(unusable, info.registryValue);
+    if (found == RegistryRead::absent) {
+      addLine(absent, info.label);
+      ++unset;
+    } else if (found == RegistryRead::denied) {
+      addLine(unread, info.label);
+    } else if (found != RegistryRead::read || !numberFromRegistry(info, value, number) ||
+               !settings.setNumber(info.field, number)) {
+      addLine(unusable, std::string(info.label) + ": " + held(found, value) + " (Morvane writes " +
+                            written(info) + ")");
+    }
   }
-  const std::string text = valuesNotShownMessage(absent, unusable);
+  if (unset == values) {
+    host.messageBox(noDriverValuesSetMessage, MessageIcon::information);
+    return;
+  }
+  const std::string text = valuesNotShownMessage(absent, unusable, unread);
   if (!text.empty())
     host.messageBox(text, MessageIcon::information);
 }
@@ -56,7 +102,7 @@ void showCurrentDriverValues(DriverSettings& settings, Host& host) {
 void giveDriverDefaults(Host& host) {
   if (!host.askYesNo(driverDefaultsQuestion))
     return;
-  std::string remaining;
+  std::string remaining, unread;
   bool denied = false;
   for (const FieldInfo& info : kFields) {
     if (!isDriverValue(info))
@@ -66,15 +112,24 @@ void giveDriverDefaults(Host& host) {
     const std::string reason = deleted ? std::string() : host.failureReason();
     denied = denied || (!deleted && host.failureIsDenied());
     // Read back: a deletion the system reported done may still not have happened.
-    if (host.readRegistry(value) != RegistryRead::absent)
-      addLine(remaining, value.name + (reason.empty() ? "" : ": " + reason));
+    const RegistryRead found = host.readRegistry(value);
+    if (found == RegistryRead::denied)
+      addLine(unread, info.label);
+    else if (found != RegistryRead::absent)
+      addLine(remaining, info.label + (reason.empty() ? "" : ": " + reason));
   }
-  if (remaining.empty())
+  if (remaining.empty() && unread.empty()) {
+    host.messageBox(driverDefaultsGivenMessage, MessageIcon::information);
     return;
-  std::string text =
-      "These values could not be removed, so the driver still uses them:\n" + remaining;
-  if (denied)
-    text += "\n\nRemoving them needs an administrator's rights: ask an administrator.";
+  }
+  std::string text;
+  if (!remaining.empty()) {
+    text = "These values could not be removed, so the driver still uses them:\n" + remaining;
+    if (denied)
+      text += "\n\nRemoving them needs an administrator's rights: ask an administrator.";
+  }
+  if (!unread.empty())
+    text += (text.empty() ? "" : "\n\n") + std::string(kUnreadHeading) + "\n" + unread;
   host.messageBox(text, MessageIcon::error);
 }
 

@@ -10,17 +10,20 @@
 namespace morvane {
 
 extern const char* const driverDefaultsQuestion;
+// "Show Current Driver Values" when the registry holds none of the values.
+extern const char* const noDriverValuesSetMessage;
+// "Driver Defaults..." when every value is gone.
+extern const char* const driverDefaultsGivenMessage;
 
 // "Show Current Driver Values": each driver value the registry holds as the patch would write it
-// goes into its field; any other leaves its field alone and is named in one message. Only the
-// driver's fields change, and nothing is written.
+// goes into its field; any other leaves its field alone and is named, by the window's own word
+// for it, in one message. Only the driver's fields change, and nothing is written.
 void showCurrentDriverValues(DriverSettings& settings, Host& host);
-// The message naming the values that were not shown; "" when every one was.
-std::string valuesNotShownMessage(const std::string& absent, const std::string& unusable);
 
 // "Driver Defaults...": after a Yes, removes the driver's values (never their keys, never any
-// other value), reads them back, and names in one message each one still there, with the
-// system's reason. The fields stay as they are.
+// other value) and reads them back. One message says that they are gone and that the window still
+// shows the earlier values, or names each one still there, with the system's reason, and each
+// one this user may not read back. The fields stay as they are.
 void giveDriverDefaults(Host& host);
 
 }  // namespace morvane

@@ -45,7 +45,8 @@ struct RegistryValue {
 
 // What reading one registry value found.
 enum class RegistryRead {
-  absent,     // no such value, or its key cannot be opened for reading
+  absent,     // no such value, or no such key
+  denied,     // the key or the value may not be read by this user: whether it is there is unknown
   otherType,  // there, but neither a string nor a DWORD
   read,       // a string or a DWORD, now in the value
 };
@@ -100,7 +101,7 @@ class Host {
 
   // One value under HKEY_LOCAL_MACHINE, `value.key` and `value.name` given: its type and content
   // go into `value`. Read where registryHolds reads first; on 64-bit Windows, a value absent
-  // there is read in the other view.
+  // there is read in the other view. A refusal in either view is `denied`, never `absent`.
   virtual RegistryRead readRegistry(RegistryValue& value) = 0;
   // Deletes one value, never its key, in every view registryHolds reads; a value already absent
   // counts as deleted. False on failure, with failureReason and failureIsDenied telling why.

@@ -28,10 +28,13 @@ REGSAM view(int index) {
 
 RegistryRead read(RegistryValue& value, REGSAM inView) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, value.key.c_str(), 0, KEY_QUERY_VALUE | inView, &key) !=
-      ERROR_SUCCESS) {
+  const LONG opened =
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, value.key.c_str(), 0, KEY_QUERY_VALUE | inView, &key);
+  // A key this user may not read may well hold the value: it is not taken for one that is unset.
+  if (opened == ERROR_ACCESS_DENIED)
+    return RegistryRead::denied;
+  if (opened != ERROR_SUCCESS)
     return RegistryRead::absent;
-  }
   BYTE data[64] = {};
   DWORD size = sizeof data - 1;  // room for a final NUL that the value may lack
   DWORD type = 0;
@@ -39,6 +42,8 @@ RegistryRead read(RegistryValue& value, REGSAM inView) {
   RegCloseKey(key);
   if (result == ERROR_FILE_NOT_FOUND)
     return RegistryRead::absent;
+  if (result == ERROR_ACCESS_DENIED)
+    return RegistryRead::denied;
   // A string longer than the buffer is longer than any value the driver takes.
   if (result != ERROR_SUCCESS)
     return RegistryRead::otherType;

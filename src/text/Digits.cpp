@@ -2,19 +2,21 @@
 
 namespace morvane {
 
-std::string printInteger(long value) {
+std::string printUnsigned(unsigned long value) {
   char digits[24];
   char* end = digits + sizeof digits;
   char* p = end;
-  unsigned long magnitude =
-      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0)
-    *--p = '-';
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
   return std::string(p, end);
+}
+
+std::string printInteger(long value) {
+  if (value >= 0)
+    return printUnsigned(static_cast<unsigned long>(value));
+  return "-" + printUnsigned(0ul - static_cast<unsigned long>(value));
 }
 
 std::string printHex8(unsigned long value) {

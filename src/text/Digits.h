@@ -9,6 +9,8 @@ namespace morvane {
 
 // Plain decimal digits, a minus sign only when negative, no blanks.
 std::string printInteger(long value);
+// Plain decimal digits of a number that may not fit a long (a registry DWORD on Windows).
+std::string printUnsigned(unsigned long value);
 // Eight upper-case hexadecimal digits, as the registry patch writes a dword.
 std::string printHex8(unsigned long value);
 

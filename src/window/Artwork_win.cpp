@@ -98,6 +98,11 @@ const char*& tahomaFace() {
   return face;
 }
 
+const char*& dialogFace() {
+  static const char* face = "MS Sans Serif";
+  return face;
+}
+
 void Artwork::createFonts(int dpi) {
   // Heights in hundredths of a point: 8 for the dialog font, 8.25 and 6.75 for Tahoma.
   struct FontEntry {
@@ -106,7 +111,7 @@ void Artwork::createFonts(int dpi) {
     int hundredths;
     int weight;
   };
-  const FontEntry entries[] = {{FontKind::dialog, "MS Sans Serif", 800, FW_NORMAL},
+  const FontEntry entries[] = {{FontKind::dialog, dialogFace(), 800, FW_NORMAL},
                                {FontKind::tahoma, tahomaFace(), 825, FW_NORMAL},
                                {FontKind::tahomaBold, tahomaFace(), 825, FW_BOLD},
                                {FontKind::tahomaSmall, tahomaFace(), 675, FW_NORMAL}};

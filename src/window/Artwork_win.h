@@ -42,9 +42,12 @@ class Artwork {
   HPALETTE palette_ = nullptr;
 };
 
-// The face asked for where the layout wants Tahoma. A Windows without Tahoma maps the name to a
-// face it has; a test names a face no system has to see the window as such a Windows shows it.
+// The face asked for where the layout wants Tahoma, and the dialog font's face ("MS Sans
+// Serif"). A Windows without the face maps the name to one it has; a test names a face no system
+// has to see the window as such a Windows shows it, or, with both, as a Wine without its own
+// fonts shows it, in the wider face the font mapper falls back to.
 const char*& tahomaFace();
+const char*& dialogFace();
 
 // Draws a container's lines (Line1 to Line4), scaled for the DPI and moved down by `shifts`
 // (pixels, by row of kLines) where the labels above them grew.

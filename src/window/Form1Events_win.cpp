@@ -8,6 +8,7 @@
 #include "driver_settings/DriverValues.h"
 #include "host/Compat_win.h"
 #include "host/FileAssociation_win.h"
+#include "host/FileTypeOwner_win.h"
 #include "host/Host_win.h"
 #include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
@@ -116,6 +117,10 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_SYSCOMMAND:
       if (onSysCommand(static_cast<UINT>(w)))
+        return 0;
+      return DefWindowProcA(window, message, w, l);
+    case WM_CONTEXTMENU:  // passed up by the control under the mouse, unless it has its own
+      if (onContextMenu(l))
         return 0;
       return DefWindowProcA(window, message, w, l);
     case WM_SETCURSOR:  // asked by the control under the mouse first, which passes it up here
@@ -428,13 +433,30 @@ void Form1::DriverDefaults_Click() {
   morvane::giveDriverDefaults(host_);
 }
 
+const char* const settingFilesOnMessage =
+    "Setting files now open with Morvane: a double-click on one applies its values to the "
+    "driver and starts its game, without showing this window.\n\nTo change a setting file "
+    "instead, click it with the right mouse button and choose Edit.";
+
+std::string settingFilesOffMessage(const std::string& owner) {
+  return "Setting files no longer open with Morvane. " +
+         (owner.empty() ? std::string("No program opens them now.")
+                        : "They now open with: " + owner);
+}
+
 void Form1::OpenSettingFiles_Click() {
   const std::string exe = host_.ownExePath();
   const bool on = settingFilesOpenWith(exe);
   // Refused to a user without the rights to HKEY_CLASSES_ROOT, or for a path no command can name.
-  if (!(on ? stopOpeningSettingFilesWith(exe) : openSettingFilesWith(exe)))
-    host_.messageBox(settingFileTypeRefusal(exe), MessageIcon::error);
+  const bool changed = on ? stopOpeningSettingFilesWith(exe) : openSettingFilesWith(exe);
   showSettingFilesCheck();
+  // A double-click that from now on changes the driver, with no window to show it, is said.
+  if (!changed)
+    host_.messageBox(settingFileTypeRefusal(exe), MessageIcon::error);
+  else if (on)
+    host_.messageBox(settingFilesOffMessage(settingFilesOwner()), MessageIcon::information);
+  else
+    host_.messageBox(settingFilesOnMessage, MessageIcon::information);
 }
 
 void Form1::showSettingFilesCheck() {

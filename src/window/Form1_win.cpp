@@ -124,13 +124,7 @@ bool Form1::create(HINSTANCE instance) {
     return false;
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(form.hIcon));
   acceptDroppedFiles(window_);
-  HMENU menu = GetSystemMenu(window_, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, kCreateShortcutCommand, "Create &Desktop Shortcut...");
-  AppendMenuA(menu, MF_STRING, kShowDriverValuesCommand, "Show Current Driver &Values");
-  AppendMenuA(menu, MF_STRING, kDriverDefaultsCommand, "Driver &Defaults...");
-  AppendMenuA(menu, MF_STRING, kOpenSettingFilesCommand, "&Open Setting Files with Morvane");
-  showSettingFilesCheck();
+  addMenuCommands();
 
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[i].kind == Kind::image)
@@ -235,22 +229,40 @@ UINT textFlags(DWORD style) {
   }
 }
 
+// How a check box lays out its text: on one line, or wrapped at words when multi-line.
+UINT checkTextFlags(DWORD style) {
+  return DT_LEFT | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+// What a check box takes beside its text: the box, drawn 12 pixels and one wide at 96 DPI and
+// in proportion at others, and a gap as wide as a digit of its font, of which the system draws
+// half; the other half keeps the focus rectangle around the text clear of the edge.
+int checkBoxRoom(HDC dc, int dpi) {
+  SIZE digit = {};
+  GetTextExtentPoint32A(dc, "0", 1, &digit);
+  return MulDiv(12, dpi, 96) + 1 + digit.cx;
+}
+
 }  // namespace
 
 void Form1::fitToTexts() {
   struct Measuring {
     HDC dc;
     const Artwork& artwork;
-  } measuring = {GetDC(nullptr), artwork_};
+    int dpi;
+  } measuring = {GetDC(nullptr), artwork_, dpi_};
   layout_ = fitLayout(
       dpi_,
-      [](const ControlEntry& label, int width, DWORD style, void* context) {
+      [](const ControlEntry& control, int width, DWORD style, void* context) {
         const Measuring& on = *static_cast<Measuring*>(context);
-        HGDIOBJ old = SelectObject(on.dc, on.artwork.font(label.font));
-        RECT room = {0, 0, width, 0};
-        DrawTextA(on.dc, label.text, -1, &room, DT_CALCRECT | textFlags(style));
+        HGDIOBJ old = SelectObject(on.dc, on.artwork.font(control.font));
+        const bool check = control.kind == Kind::check;
+        const int beside = check ? checkBoxRoom(on.dc, on.dpi) : 0;
+        RECT room = {0, 0, width - beside, 0};
+        DrawTextA(on.dc, control.text, -1, &room,
+                  DT_CALCRECT | (check ? checkTextFlags(style) : textFlags(style)));
         SelectObject(on.dc, old);
-        return SIZE{room.right, room.bottom};
+        return SIZE{room.right + beside, room.bottom};
       },
       &measuring);
   ReleaseDC(nullptr, measuring.dc);
@@ -270,6 +282,10 @@ RECT Form1::placeOf(const ControlEntry& entry) const {
 void Form1::show() {
   ShowWindow(window_, SW_SHOW);  // which also activates it
   SetFocus(control(Ctl::SSTab1));
+}
+
+void Form1::showTab(int tab) {
+  SendMessageA(control(Ctl::SSTab1), TCM_SETCURSEL, tab, 0);  // the page follows
 }
 
 int Form1::run() {

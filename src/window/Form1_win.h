@@ -27,6 +27,22 @@ constexpr UINT kShowDriverValuesCommand = 0x0110;
 constexpr UINT kDriverDefaultsCommand = 0x0120;
 constexpr UINT kOpenSettingFilesCommand = 0x0130;
 
+// The commands that have no button, as the menus show them, each with a letter of its own among
+// the system menu's. The system menu holds all of them; the three on the driver's values and the
+// setting files' type also stand in the menu a right click on the tabs brings up, under the same
+// ids, for a player who never opens the title bar's menu.
+struct MenuCommand {
+  UINT id;
+  const char* text;
+  bool onTabs;
+};
+extern const MenuCommand kMenuCommands[4];
+
+// What "Open Setting Files with Morvane" says once it has turned them on, and once off, with the
+// name of what opens them now ("" for nothing).
+extern const char* const settingFilesOnMessage;
+std::string settingFilesOffMessage(const std::string& owner);
+
 class Form1 final : public DriverSettings {
  public:
   explicit Form1(Host& host);
@@ -37,6 +53,8 @@ class Form1 final : public DriverSettings {
   // Creates the window and every control with its initial value, hidden.
   bool create(HINSTANCE instance);
   void show();
+  // The tab shown: 0 Welcome, 1 Settings, 2 Perspective Correction.
+  void showTab(int tab);
   // The message loop of interactive mode; returns when the window is gone.
   int run();
   // Keyboard handling the loop does before dispatching: Ctrl+Tab, Alt+F4, Tab between controls,
@@ -85,6 +103,10 @@ class Form1 final : public DriverSettings {
   void onEraseContainer(HWND container, HDC dc);
   void onDropFiles(HDROP drop);
   bool onSysCommand(UINT command);
+  // The menu of a right click on the tabs, or of Shift+F10; false for a click outside the
+  // client area, whose menu is the system's.
+  bool onContextMenu(LPARAM at);
+  void addMenuCommands();     // to the system menu
   void moveFocus(bool back);  // Tab and Shift+Tab
   bool onPaletteChange(bool background);
   void selectTab(int tab);

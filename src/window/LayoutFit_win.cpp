@@ -9,8 +9,13 @@ namespace {
 
 constexpr DWORD kTypeMask = 0x1F;  // SS_TYPEMASK: which kind of static, wrapping or not
 
-bool singleLine(DWORD style) {
-  return (style & kTypeMask) == SS_LEFTNOWORDWRAP;
+// A label keeps its text to one line by its type, a check box unless it is multi-line.
+bool singleLine(Kind kind, DWORD style) {
+  return kind == Kind::check ? !(style & BS_MULTILINE) : (style & kTypeMask) == SS_LEFTNOWORDWRAP;
+}
+
+DWORD wrapping(Kind kind, DWORD style) {
+  return kind == Kind::check ? style | BS_MULTILINE : (style & ~kTypeMask) | SS_LEFT;
 }
 
 class Fitter {
@@ -35,7 +40,7 @@ class Fitter {
 
   FittedLayout run() {
     for (int i = 0; i < kControlCount; ++i) {
-      if (kControls[i].kind == Kind::label)
+      if (fitsItsText(kControls[i].kind))
         fit(i);
     }
     return out_;
@@ -85,23 +90,23 @@ class Fitter {
   }
 
   void fit(int row) {
-    const ControlEntry& label = kControls[row];
+    const ControlEntry& control = kControls[row];
     RECT& r = out_.places[row];
     DWORD& style = out_.styles[row];
-    SIZE need = measure_(label, r.right - r.left, style, context_);
+    SIZE need = measure_(control, r.right - r.left, style, context_);
     const int extra = need.cx - (r.right - r.left);
     if (extra > 0) {
       const int right = std::max(0, rightLimit(row) - static_cast<int>(r.right));
       const int left = std::max(0, static_cast<int>(r.left) - leftLimit(row));
-      if (singleLine(style) && right + left < extra) {
-        // No room beside it: the line wraps, and the label grows downward instead.
-        style = (style & ~kTypeMask) | SS_LEFT;
+      if (singleLine(control.kind, style) && right + left < extra) {
+        // No room beside it: the line wraps, and the control grows downward instead.
+        style = wrapping(control.kind, style);
       } else {
         const int toRight = std::min(extra, right);
         r.right += toRight;
         r.left -= std::min(extra - toRight, left);
       }
-      need = measure_(label, r.right - r.left, style, context_);
+      need = measure_(control, r.right - r.left, style, context_);
     }
     const int taller = need.cy - (r.bottom - r.top);
     if (taller > 0)
@@ -114,8 +119,8 @@ class Fitter {
     return b.top < a.bottom && b.bottom > a.top;
   }
 
-  // How far right a label may widen: up to the next control beside it, or near its container's
-  // edge.
+  // How far right a control may widen: up to the next control beside it, or near its
+  // container's edge.
   int rightLimit(int row) const {
     const Container in = kControls[row].container;
     int limit = room(in).cx - px(60);

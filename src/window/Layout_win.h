@@ -77,6 +77,9 @@ constexpr Page kPages[] = {
     {Container::perspective, "Perspective Correction"},
 };
 constexpr int kPageCount = sizeof kPages / sizeof kPages[0];
+// The tab that shows a setting file's name, application and switches.
+constexpr int kSettingsTab = 1;
+static_assert(kPages[kSettingsTab].container == Container::settings, "the Settings tab moved");
 // The pages' window ids follow the controls'.
 constexpr int kFirstPageId = kFirstControlId + kControlCount;
 

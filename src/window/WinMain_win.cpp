@@ -26,8 +26,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return morvane::kExitNoWindow;
   }
   host.setOwner(form.window());
-  // With "/edit", this loads the file into the window.
+  // With "/edit", this loads the file into the window, which opens where the file's name,
+  // application and switches show.
   morvane::Form_Load(form, host, form.settingFile());
+  std::string editPath;
+  if (morvane::editPathFromCommandLine(morvane::argumentsOf(host.commandLine()), editPath))
+    form.showTab(morvane::kSettingsTab);
   form.show();
   return form.run();
 }

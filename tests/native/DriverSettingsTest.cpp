@@ -79,6 +79,7 @@ TEST(Number, PrintsPlainDigits) {
   EXPECT_EQ(printInteger(0), "0");
   EXPECT_EQ(printInteger(256), "256");
   EXPECT_EQ(printInteger(-12), "-12");
+  EXPECT_EQ(printUnsigned(4294967295ul), "4294967295");
 }
 
 TEST(DriverSettings, SetNumberFromTextFailsOnTextOrRefusedValue) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Numbers.h"
 #include "RecordingHost.h"
 #include "driver_settings/DriverValues.h"
 #include "driver_settings/RegistryPatch.h"
@@ -42,35 +43,169 @@ TEST(DriverValues, ReadBackOnlyWhatThePatchWrites) {
   }
 }
 
-// The question says in words how many values go, so the word has to follow the table.
-TEST(DriverValues, DefaultsQuestionCountsTheValuesItRemoves) {
+std::string pathOf(Field field) {
+  const FieldInfo& info = fieldInfo(field);
+  return std::string(driverKeyPath(info.key)) + "\\" + info.registryValue;
+}
+
+// A registry that holds every driver value as applying 1 0 0 3 128 1 leaves them.
+void holdEveryValue(RecordingHost& host) {
+  host.registry[pathOf(Field::doNotWaitAfter3DOps)] = dword(1);
+  host.registry[pathOf(Field::pageFlipping)] = dword(0);
+  host.registry[pathOf(Field::useFastColorFill)] = dword(0);
+  host.registry[pathOf(Field::texPerspLevel)] = string("3");
+  host.registry[pathOf(Field::quad2Linear)] = dword(128);
+  host.registry[pathOf(Field::subDivideBoost)] = dword(15);
+}
+
+const char* const kNotShown = "These values were not shown; their controls keep what they had.\n";
+
+TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds) {
+  const struct {
+    const char* what;
+    void (*change)(RecordingHost&);
+    std::vector<int> shown;  // the fields start as 2 0 2 7 9 0
+    std::string message;     // "" for none
+  } cases[] = {
+      {"every value set", [](RecordingHost&) {}, {1, 0, 0, 3, 128, 1}, ""},
+      {"none set",
+       [](RecordingHost& host) { host.registry.clear(); },
+       {2, 0, 2, 7, 9, 0},
+       noDriverValuesSetMessage},
+      {"one absent, one out of range, one refused",
+       [](RecordingHost& host) {
+         host.registry.erase(pathOf(Field::pageFlipping));
+         host.registry[pathOf(Field::subDivideBoost)] = dword(1);
+         host.unreadable = {pathOf(Field::useFastColorFill)};
+       },
+       {1, 0, 2, 3, 128, 0},
+       std::string(kNotShown) +
+           "\nNot set, so the driver uses its own default:\nPage Flipping\n"
+           "\nNot a value Morvane writes (another type, or out of range):\n"
+           "Sub Division Speed Boost: 1 (Morvane writes 0 or 15)\n"
+           "\nCould not be read (access denied): ask an administrator.\nUse Fast Colour Fills"},
+      {"each slider's value of the other kind",
+       [](RecordingHost& host) {
+         host.registry[pathOf(Field::texPerspLevel)] = dword(3);
+         host.registry[pathOf(Field::quad2Linear)] = string("128");
+       },
+       {1, 0, 0, 7, 9, 1},
+       std::string(kNotShown) +
+           "\nNot a value Morvane writes (another type, or out of range):\n"
+           "Perspective Correction, first slider: 3 (Morvane writes the text \"0\" to \"10\")\n"
+           "Perspective Correction, second slider: \"128\" (Morvane writes 0 to 256)"},
+      {"the largest number a DWORD holds",
+       [](RecordingHost& host) { host.registry[pathOf(Field::quad2Linear)] = dword(4294967295ul); },
+       {1, 0, 0, 3, 9, 1},
+       std::string(kNotShown) +
+           "\nNot a value Morvane writes (another type, or out of range):\n"
+           "Perspective Correction, second slider: 4294967295 (Morvane writes 0 to 256)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    holdEveryValue(host);
+    c.change(host);
+    MemorySettings settings;
+    ASSERT_TRUE(setNumbers(settings, {2, 0, 2, 7, 9, 0}));
+    showCurrentDriverValues(settings, host);
+    EXPECT_EQ(numbersOf(settings), c.shown);
+    EXPECT_EQ(host.messages,
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(host.messageIcons, c.message.empty()
+                                     ? std::vector<MessageIcon>{}
+                                     : std::vector<MessageIcon>{MessageIcon::information});
+  }
+}
+
+// A user who may read none of the values is told so, never that the driver uses its defaults.
+TEST(DriverValues, ValuesThisUserMayNotReadAreNeverTakenForUnset) {
+  RecordingHost host;
+  for (const FieldInfo& info : kFields) {
+    if (isDriverValue(info))
+      host.unreadable.insert(pathOf(info.field));
+  }
+  MemorySettings settings;
+  showCurrentDriverValues(settings, host);
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{std::string(kNotShown) +
+                                     "\nCould not be read (access denied): ask an administrator."
+                                     "\nDo not wait after doing 3D operations\nPage Flipping\n"
+                                     "Use Fast Colour Fills\nPerspective Correction, first slider\n"
+                                     "Perspective Correction, second slider\n"
+                                     "Sub Division Speed Boost"});
+}
+
+// The messages say in words how many values there are, so the word has to follow the table.
+TEST(DriverValues, MessagesCountTheValuesInWords) {
   const char* const words[] = {"no",  "one",   "two",   "three", "four", "five",
                                "six", "seven", "eight", "nine",  "ten"};
   int count = 0;
   for (const FieldInfo& info : kFields)
     count += isDriverValue(info) ? 1 : 0;
   ASSERT_LT(count, 11);
-  EXPECT_NE(std::string(driverDefaultsQuestion).find(std::string(" ") + words[count] + " values "),
-            std::string::npos)
-      << driverDefaultsQuestion;
+  const std::string word = std::string(" ") + words[count] + " values ";
+  for (const char* text :
+       {driverDefaultsQuestion, noDriverValuesSetMessage, driverDefaultsGivenMessage}) {
+    EXPECT_NE(std::string(text).find(word), std::string::npos) << text;
+  }
 }
 
-TEST(DriverValues, DefaultsThatCannotBeRemovedAreNamedWithTheReason) {
-  RecordingHost host;
-  host.answerYes = true;
-  for (const FieldInfo& info : kFields) {
-    if (isDriverValue(info))
-      host.registry[std::string(driverKeyPath(info.key)) + "\\" + info.registryValue] = dword(1);
+TEST(DriverValues, DefaultsSayWhatTheyDidAfterYesAndNothingAfterNo) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    RecordingHost host;
+    holdEveryValue(host);
+    host.answerYes = yes;
+    giveDriverDefaults(host);
+    EXPECT_EQ(host.registry.size(), yes ? 0u : 6u);
+    EXPECT_EQ(host.messages, yes ? std::vector<std::string>{driverDefaultsGivenMessage}
+                                 : std::vector<std::string>{});
+    EXPECT_EQ(host.messageIcons, yes ? std::vector<MessageIcon>{MessageIcon::information}
+                                     : std::vector<MessageIcon>{});
   }
-  const std::string flip = std::string(driverKeyPath(DriverKey::ddhal)) + "\\PageFlipping";
-  host.undeletable = {flip};
-  giveDriverDefaults(host);
-  EXPECT_EQ(host.registry.size(), 1u);
-  EXPECT_EQ(host.messages, std::vector<std::string>{
-                               "These values could not be removed, so the driver still uses "
-                               "them:\n\nPageFlipping: Access is denied.\n\nRemoving them needs an "
-                               "administrator's rights: ask an administrator."});
-  EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::error});
+}
+
+TEST(DriverValues, DefaultsThatCannotBeRemovedOrReadBackAreNamedWithTheReason) {
+  const struct {
+    const char* what;
+    std::set<std::string> undeletable, unreadable;
+    std::size_t left;
+    std::string message;
+  } cases[] = {
+      {"removal refused",
+       {pathOf(Field::pageFlipping)},
+       {},
+       1,
+       "These values could not be removed, so the driver still uses them:\n\nPage Flipping: "
+       "Access is denied.\n\nRemoving them needs an administrator's rights: ask an "
+       "administrator."},
+      {"removal and read-back refused",
+       {pathOf(Field::pageFlipping)},
+       {pathOf(Field::pageFlipping)},
+       1,
+       "Could not be read (access denied): ask an administrator.\n\nPage Flipping"},
+      {"one refused each way",
+       {pathOf(Field::pageFlipping)},
+       {pathOf(Field::quad2Linear)},
+       1,
+       "These values could not be removed, so the driver still uses them:\n\nPage Flipping: "
+       "Access is denied.\n\nRemoving them needs an administrator's rights: ask an "
+       "administrator.\n\nCould not be read (access denied): ask an administrator.\n\n"
+       "Perspective Correction, second slider"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    host.answerYes = true;
+    holdEveryValue(host);
+    host.undeletable = c.undeletable;
+    host.unreadable = c.unreadable;
+    giveDriverDefaults(host);
+    EXPECT_EQ(host.registry.size(), c.left);
+    EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::error});
+  }
 }
 
 }  // namespace

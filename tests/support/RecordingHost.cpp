@@ -82,6 +82,8 @@ bool RecordingHost::changeDirectory(const std::string& directory) {
 }
 
 RegistryRead RecordingHost::readRegistry(RegistryValue& value) {
+  if (unreadable.count(value.key + "\\" + value.name))
+    return RegistryRead::denied;
   const auto found = registry.find(value.key + "\\" + value.name);
   if (found == registry.end())
     return RegistryRead::absent;

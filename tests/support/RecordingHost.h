@@ -43,6 +43,8 @@ class RecordingHost : public Host {
   // go, as for a user without the rights.
   std::map<std::string, RegistryValue> registry;
   std::set<std::string> undeletable;
+  // Values, by "key\\name", that this user may not read, whether they are there or not.
+  std::set<std::string> unreadable;
   bool answerYes = false;  // how askYesNo is answered
   // Each file dialog takes the next answer; an exhausted list, or an empty answer, cancels.
   std::vector<std::string> dialogAnswers;

@@ -1,6 +1,7 @@
-// The window's texts as the running window shows them: every label holds its text, measured
-// with the label's own font and device context, at every DPI, with Tahoma and without it; no
-// label overlaps another control; and text standing on a picture stays readable.
+// The window's texts as the running window shows them: every label and every check box holds its
+// text, measured with the control's own font and device context, at every DPI, with Tahoma,
+// without it, and without any of Wine's own fonts; none overlaps another control; and text
+// standing on a picture stays readable.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,6 +30,25 @@ std::string textOf(HWND window) {
 std::string nameOf(int row) {
   const std::string text = kControls[row].text;
   return "row " + std::to_string(row) + " \"" + text.substr(0, 24) + "\"";
+}
+
+// How a check box lays its text out, from its own style: as the system's button draws it, one
+// line unless it is multi-line.
+UINT checkTextFlagsOf(HWND check) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(check, GWL_STYLE));
+  return DT_LEFT | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+// Where a check box draws its text, in its client area, as the system's button has it: after
+// the box, 12 pixels and one wide at 96 DPI and in proportion at others, and half a digit's
+// width of gap.
+RECT checkTextRoom(HWND check, HDC dc, int dpi) {
+  RECT room;
+  GetClientRect(check, &room);
+  SIZE digit = {};
+  GetTextExtentPoint32A(dc, "0", 1, &digit);
+  room.left += 12 * dpi / 96 + 1 + digit.cx / 2;
+  return room;
 }
 
 // How a static control lays its text out, from its own style.
@@ -78,18 +98,21 @@ struct Measured {
   std::vector<std::string> faults;
   std::string figures;
   std::string tahomaShownAs;  // the face the labels that ask for Tahoma are shown in
+  std::string dialogShownAs;  // the face of the dialog font, which every other control has
+  int checkGrewMost = 0;      // pixels, the most any check box grew
 };
 
-// Everything wrong with the labels of the window as made, and how much they and the window
-// grew beyond the layout's places.
+// Everything wrong with the labels and check boxes of the window as made, and how much they and
+// the window grew beyond the layout's places.
 Measured measureLabels(const Form1& form) {
   Measured out;
   const int dpi = form.dpi();
   const auto px = [dpi](int twips) { return MulDiv(twips, dpi, kTwipsPerInch); };
   int grewMost = 0;
-  std::string grewMostName = "none";
+  std::string grewMostName = "none", checkGrewMostName = "none";
   for (int row = 0; row < kControlCount; ++row) {
-    if (kControls[row].kind != Kind::label)
+    const bool check = kControls[row].kind == Kind::check;
+    if (kControls[row].kind != Kind::label && !check)
       continue;
     HWND label = form.control(kControls[row].id);
     if (!label) {
@@ -101,16 +124,19 @@ Measured measureLabels(const Form1& form) {
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
     RECT room;
     GetClientRect(label, &room);
-    RECT need = {0, 0, room.right, 0};
-    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | drawTextFlagsOf(label));
+    if (check)
+      room = checkTextRoom(label, dc, dpi);
+    RECT need = {0, 0, room.right - room.left, 0};
+    DrawTextA(dc, text.c_str(), -1, &need,
+              DT_CALCRECT | (check ? checkTextFlagsOf(label) : drawTextFlagsOf(label)));
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(label, dc);
     std::ostringstream size;
-    size << " needs " << need.right << "x" << need.bottom << " px, has " << room.right << "x"
-         << room.bottom;
-    if (need.right > room.right || need.bottom > room.bottom)
+    size << " needs " << need.right << "x" << need.bottom << " px, has " << room.right - room.left
+         << "x" << room.bottom;
+    if (need.right > room.right - room.left || need.bottom > room.bottom)
       out.faults.push_back(nameOf(row) + size.str());
     if (spacedLetters(text) && metrics.tmHeight > 0 &&
         need.bottom / metrics.tmHeight != static_cast<int>(text.size() + 1) / 2)
@@ -137,11 +163,14 @@ Measured measureLabels(const Form1& form) {
       if (IntersectRect(&overlap, &place, &otherPlace))
         out.faults.push_back(nameOf(row) + " overlaps " + nameOf(other));
     }
+    RECT whole;
+    GetClientRect(label, &whole);
     const int grew =
-        std::max(room.bottom - px(kControls[row].height), room.right - px(kControls[row].width));
-    if (grew > grewMost) {
-      grewMost = grew;
-      grewMostName = nameOf(row);
+        std::max(whole.bottom - px(kControls[row].height), whole.right - px(kControls[row].width));
+    int& most = check ? out.checkGrewMost : grewMost;
+    if (grew > most) {
+      most = grew;
+      (check ? checkGrewMostName : grewMostName) = nameOf(row);
     }
   }
 
@@ -178,26 +207,46 @@ Measured measureLabels(const Form1& form) {
   figures << dpi << " DPI, Tahoma shown as " << face << " (" << tahoma.tmAveCharWidth
           << " px a character), the dialog font " << dialogFace << " at " << em
           << " px: the most any label grew: " << grewMost << " px (" << grewMostName
+          << "), any check box: " << out.checkGrewMost << " px (" << checkGrewMostName
           << "); the window: " << client.right - px(kFormWidth) << " px wider, "
           << client.bottom - px(kFormHeight) << " px taller";
   out.figures = figures.str();
   out.tahomaShownAs = face;
+  out.dialogShownAs = dialogFace;
   return out;
 }
 
-// The window as made for this process's DPI, with Tahoma and without it. Run by itself at the
+// The fonts a system may have: Wine's own in the prefix, all but Tahoma, or none of Wine's (the
+// prefix's font folder left empty), when every face the window asks for falls back to a wider
+// one.
+struct Fonts {
+  const char* name;
+  const char* tahoma;
+  const char* dialog;
+};
+const char* const kNoSuchFace = "Morvane No Such Face";
+const Fonts kFontSets[] = {
+    {"with Tahoma", "Tahoma", "MS Sans Serif"},
+    {"without Tahoma", kNoSuchFace, "MS Sans Serif"},
+    {"without Wine's fonts", kNoSuchFace, kNoSuchFace},
+};
+
+// The window as made for this process's DPI, with each set of fonts. Run by itself at the
 // prefix's own DPI, and by the test below once for each DPI (MORVANE_FIT_DPI names the DPI the
 // process must have; MORVANE_FIT_REPORT a file for what it found).
-TEST(FittedWindow, EveryLabelHoldsItsTextAndOverlapsNoOtherControl) {
+TEST(FittedWindow, EveryLabelAndCheckBoxHoldsItsTextAndOverlapsNoOtherControl) {
   std::string report;
   std::vector<std::string> faults;
-  for (const bool tahoma : {true, false}) {
-    tahomaFace() = tahoma ? "Tahoma" : "Morvane No Such Face";
+  int checkGrewMost = 0, madeAt = 0;
+  for (const Fonts& set : kFontSets) {
+    tahomaFace() = set.tahoma;
+    dialogFace() = set.dialog;
     RecordingHost host;
     Form1 form(host);
     ASSERT_TRUE(form.create(GetModuleHandleA(nullptr)));
+    madeAt = form.dpi();
     const Measured measured = measureLabels(form);
-    const std::string fonts = tahoma ? "with Tahoma, " : "without Tahoma, ";
+    const std::string fonts = std::string(set.name) + ", ";
     report += fonts + measured.figures + "\n";
     for (const std::string& fault : measured.faults)
       faults.push_back(fonts + fault);
@@ -205,10 +254,16 @@ TEST(FittedWindow, EveryLabelHoldsItsTextAndOverlapsNoOtherControl) {
       if (form.dpi() != atoi(dpi))
         faults.push_back("the DPI is " + std::to_string(form.dpi()) + ", not " + dpi);
     }
-    if (!tahoma && measured.tahomaShownAs == "Tahoma")
-      faults.push_back("Tahoma was there all the same");
+    if (set.tahoma == kNoSuchFace && measured.tahomaShownAs == "Tahoma")
+      faults.push_back(fonts + "Tahoma was there all the same");
+    if (set.dialog == kNoSuchFace && measured.dialogShownAs == "MS Sans Serif")
+      faults.push_back(fonts + "MS Sans Serif was there all the same");
+    checkGrewMost = std::max(checkGrewMost, measured.checkGrewMost);
   }
   tahomaFace() = "Tahoma";
+  dialogFace() = "MS Sans Serif";
+  report += "at " + std::to_string(madeAt) +
+            " DPI the most any check box grew: " + std::to_string(checkGrewMost) + " px\n";
   for (const std::string& fault : faults)
     report += fault + "\n";
   if (const char* file = getenv("MORVANE_FIT_REPORT"))
@@ -252,7 +307,7 @@ class EveryDpi : public ::testing::TestWithParam<int> {};
 
 // The system reads its DPI as a process starts: each DPI is a run of the test above in a
 // process of its own, and the prefix's setting is put back afterwards.
-TEST_P(EveryDpi, EveryLabelHoldsItsText) {
+TEST_P(EveryDpi, EveryLabelAndCheckBoxHoldsItsText) {
   const DWORD dpi = static_cast<DWORD>(GetParam());
   SetValue logPixels(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD, &dpi,
                      sizeof dpi);

@@ -10,6 +10,7 @@
 
 #include "WineTestSupport.h"
 // windows.h (through the support header) first: shellapi.h relies on it.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include "Numbers.h"
@@ -92,6 +93,25 @@ std::wstring widened(const std::string& text) {
   return wide;
 }
 
+BOOL CALLBACK matchShownMenu(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner != found->first || lstrcmpA(name, "#32768") != 0 || !IsWindowVisible(window))
+    return TRUE;
+  found->second = window;
+  return FALSE;
+}
+
+// The menu a process shows, while one is up; else null.
+HWND popupMenuOf(DWORD processId) {
+  std::pair<DWORD, HWND> found = {processId, nullptr};
+  EnumWindows(matchShownMenu, reinterpret_cast<LPARAM>(&found));
+  return found.second;
+}
+
 // morvane.exe with its window up, in another process.
 class Morvane {
  public:
@@ -144,31 +164,70 @@ class Morvane {
     std::vector<std::string> texts;
     const DWORD start = GetTickCount();
     while (!done && ticksBetween(start, GetTickCount()) < 60000) {
-      HWND box = messageBoxOf(process_.dwProcessId);
-      if (!box) {
+      if (!answerBox(answers, texts, defaults))
         Sleep(50);
-        continue;
-      }
-      texts.push_back(dialogMessage(box));
-      if (defaults) {
-        for (int button : {IDOK, IDYES, IDNO}) {
-          HWND item = GetDlgItem(box, button);
-          if (item && (GetWindowLongA(item, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
-            defaults->push_back(button);
-        }
-      }
-      const int button = answers.empty() ? IDOK : answers.front();
-      if (!answers.empty())
-        answers.erase(answers.begin());
-      DWORD_PTR ignored = 0;
-      SendMessageTimeoutA(GetDlgItem(box, button), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
-      waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
     }
     sender.join();
     return texts;
   }
 
+  // Opens one of the window's menus by `open`, presses `key` in it once it is up, and answers
+  // the boxes the command shows as command() does, until `expected` have come and a second has
+  // passed without another; their texts.
+  std::vector<std::string> fromMenu(const std::function<void(HWND form)>& open, char key,
+                                    std::size_t expected, std::vector<int> answers = {}) {
+    open(form_);
+    HWND menu = nullptr;
+    waitFor(
+        [&] {
+          menu = popupMenuOf(process_.dwProcessId);
+          return menu != nullptr;
+        },
+        10000);
+    if (!menu)
+      return {"<no menu came up>"};
+    PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(key), 0);
+    std::vector<std::string> texts;
+    DWORD last = GetTickCount();
+    while (ticksBetween(last, GetTickCount()) < (texts.size() < expected ? 20000 : 1000)) {
+      if (answerBox(answers, texts, nullptr))
+        last = GetTickCount();
+      else
+        Sleep(50);
+    }
+    // A letter the menu did not know leaves it up.
+    if (HWND still = popupMenuOf(process_.dwProcessId)) {
+      PostMessageA(still, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageA(still, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    return texts;
+  }
+
  private:
+  // Answers the box the process shows, if one is up, with the next of `answers`, else OK; its
+  // text goes to `texts`, its default button to `defaults`. False when none is up.
+  bool answerBox(std::vector<int>& answers, std::vector<std::string>& texts,
+                 std::vector<int>* defaults) {
+    HWND box = messageBoxOf(process_.dwProcessId);
+    if (!box)
+      return false;
+    texts.push_back(dialogMessage(box));
+    if (defaults) {
+      for (int button : {IDOK, IDYES, IDNO}) {
+        HWND item = GetDlgItem(box, button);
+        if (item && (GetWindowLongA(item, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+          defaults->push_back(button);
+      }
+    }
+    const int button = answers.empty() ? IDOK : answers.front();
+    if (!answers.empty())
+      answers.erase(answers.begin());
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(GetDlgItem(box, button), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    waitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+    return true;
+  }
+
   PROCESS_INFORMATION process_ = {};
   HWND form_ = nullptr;
 };
@@ -187,14 +246,19 @@ class SystemMenu : public ::testing::Test {
   }
 };
 
-TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
+TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindowsWords) {
+  const std::string notShown =
+      "These values were not shown; their controls keep what they had.\n\n";
   const std::string notSet =
-      "These values were not shown; their controls keep what they had.\n\n"
-      "Not set, so the driver uses its own default:\nPageFlipping";
+      notShown + "Not set, so the driver uses its own default:\nPage Flipping";
   const std::string unusable =
-      "These values were not shown; their controls keep what they had.\n\n"
-      "Not a value Morvane writes (another type, or out of range):\n"
-      "u32TexPerspLevel";
+      notShown + "Not a value Morvane writes (another type, or out of range):\n";
+  const std::string perspective =
+      unusable +
+      "Perspective Correction, first slider: 3 (Morvane writes the text \"0\" to \"10\")";
+  const std::string boost = unusable + "Sub Division Speed Boost: 1 (Morvane writes 0 or 15)";
+  const std::string binary =
+      unusable + "Sub Division Speed Boost: a value of another type (Morvane writes 0 or 15)";
   const struct {
     const char* what;
     void (*change)();           // after every value is set
@@ -202,6 +266,10 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
     const char* message;
   } cases[] = {
       {"every value set", [] {}, {1, 0, 0, 3, 128, 1}, ""},
+      {"none set",
+       [] { deleteDriverKeys(); },
+       {0, 1, 0, 10, 0, 0},
+       morvane::noDriverValuesSetMessage},
       {"PageFlipping absent",
        [] {
          HKEY key = nullptr;
@@ -214,7 +282,15 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
       {"u32TexPerspLevel a DWORD",
        [] { setDword(kAtid3d, "u32TexPerspLevel", 3); },
        {1, 0, 0, 10, 128, 1},
-       unusable.c_str()},
+       perspective.c_str()},
+      {"u32SubDivide 1",
+       [] { setDword(kAtid3d, "u32SubDivide", 1); },
+       {1, 0, 0, 3, 128, 0},
+       boost.c_str()},
+      {"u32SubDivide binary",
+       [] { setValue(HKEY_LOCAL_MACHINE, kAtid3d, "u32SubDivide", REG_BINARY, "\x0F"); },
+       {1, 0, 0, 3, 128, 0},
+       binary.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,7 +319,7 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaid) {
   }
 }
 
-TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAfterAYesAndNothingElse) {
+TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAndSaysSoAfterAYesAndNothingAfterANo) {
   setEveryDriverValue();
   setText(HKEY_LOCAL_MACHINE, kAtid3d, "Other", "kept");
   setText(HKEY_LOCAL_MACHINE, kDdhal, "Other", "kept");
@@ -261,7 +337,8 @@ TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAfterAYesAndNothingElse) {
   EXPECT_EQ(driverValues(), before);
 
   texts = morvane.command(morvane::kDriverDefaultsCommand, {IDYES});
-  EXPECT_EQ(texts, std::vector<std::string>{morvane::driverDefaultsQuestion});
+  EXPECT_EQ(texts, (std::vector<std::string>{morvane::driverDefaultsQuestion,
+                                             morvane::driverDefaultsGivenMessage}));
   EXPECT_EQ(driverValues(), noDriverValues());
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kAtid3d, "Other"), "kept");
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kDdhal, "Other"), "kept");
@@ -310,11 +387,15 @@ class SettingFileType : public SystemMenu {
   static std::string openCommand() {
     return text(HKEY_CLASSES_ROOT, "Morvane.SettingFile\\shell\\open\\command", "");
   }
-  // Turns the item over from the exe in `folder`.
-  static void toggleFrom(const std::string& folder) {
+  // Turns the item over from the exe in `folder`; what it said.
+  static std::vector<std::string> toggleFrom(const std::string& folder) {
     Morvane morvane(morvaneAt(folder));
-    ASSERT_TRUE(morvane.shown());
-    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+    EXPECT_TRUE(morvane.shown());
+    return morvane.command(morvane::kOpenSettingFilesCommand);
+  }
+  static std::vector<std::string> onMessage() { return {morvane::settingFilesOnMessage}; }
+  static std::vector<std::string> offMessage(const std::string& owner) {
+    return {morvane::settingFilesOffMessage(owner)};
   }
   // The same from the exe at `exe`, a path of any characters; the messages it showed.
   static std::vector<std::string> toggleFrom(const std::wstring& exe) {
@@ -372,7 +453,7 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
   applied.setNumber(Field::quad2Linear, 128);
   applied.setNumber(Field::subDivideBoost, 1);
 
-  toggleFrom(binDir());
+  EXPECT_EQ(toggleFrom(binDir()), onMessage());
   EXPECT_EQ(extensionType(), "Morvane.SettingFile");
   EXPECT_EQ(openCommand(), morvaneAt(binDir()) + " \"%1\"");
 
@@ -410,13 +491,18 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
       30000);
   ASSERT_NE(form, nullptr) << "the window did not show";
   EXPECT_EQ(textOf(controlOf(form, morvane::controlOf(Field::settingName))), "Double-clicked");
+  // On the tab that shows it.
+  EXPECT_EQ(SendMessageA(controlOf(form, morvane::Ctl::SSTab1), TCM_GETCURSEL, 0, 0),
+            morvane::kSettingsTab);
+  EXPECT_TRUE(IsWindowVisible(controlOf(form, morvane::Ctl::Frame1)));
+  EXPECT_FALSE(IsWindowVisible(controlOf(form, morvane::Ctl::Picture1)));
   PostMessageA(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(edit, 20000), WAIT_OBJECT_0);
   CloseHandle(edit);
   EXPECT_EQ(driverValues(), noDriverValues());
   EXPECT_EQ(readFileBytes(windowsDirectory() + "\\scrap.reg"), "<missing>");
 
-  toggleFrom(binDir());
+  EXPECT_EQ(toggleFrom(binDir()), offMessage("notepad"));
   EXPECT_EQ(extensionType(), "Foreign.Document");
   EXPECT_EQ(openCommand(), "<no key>");
   SetEnvironmentVariableA("MORVANE_PROBE_OUT", nullptr);
@@ -427,11 +513,11 @@ TEST_F(SettingFileType, TurnedOnAgainAfterTheExeMovedOffStillGivesTheForeignType
   CreateDirectoryA(moved.c_str(), nullptr);
   ASSERT_TRUE(
       CopyFileA((binDir() + "morvane.exe").c_str(), (moved + "morvane.exe").c_str(), FALSE));
-  toggleFrom(binDir());  // on, at the old place
-  toggleFrom(moved);     // shown unchecked there: on, at the new place
+  EXPECT_EQ(toggleFrom(binDir()), onMessage());  // on, at the old place
+  EXPECT_EQ(toggleFrom(moved), onMessage());     // shown unchecked there: on, at the new place
   EXPECT_EQ(extensionType(), "Morvane.SettingFile");
   EXPECT_EQ(openCommand(), morvaneAt(moved) + " \"%1\"");
-  toggleFrom(moved);  // off
+  EXPECT_EQ(toggleFrom(moved), offMessage("notepad"));  // off
   EXPECT_EQ(extensionType(), "Foreign.Document");
   EXPECT_EQ(openCommand(), "<no key>");
 }
@@ -514,12 +600,15 @@ TEST_F(SettingFileType, OffGivesBackOnlyWhatMorvaneRememberedAndLeavesOthersKeys
     Morvane morvane(morvaneAt(binDir()));
     ASSERT_TRUE(morvane.shown());
     if (!c.rememberedOnce.empty()) {
-      EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+      EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), onMessage());
       EXPECT_EQ(extensionType(), "Morvane.SettingFile");
       EXPECT_EQ(openCommand(), morvaneAt(binDir()) + " \"%1\"");
       EXPECT_EQ(text(HKEY_CLASSES_ROOT, "Morvane.SettingFile", "PreviousType"), c.rememberedOnce);
     }
-    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), std::vector<std::string>{});
+    // What opens them now is the test of its own below; here only that it is said, once.
+    const std::vector<std::string> off = morvane.command(morvane::kOpenSettingFilesCommand);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].rfind(morvane::settingFilesOffMessage("").substr(0, 42), 0), 0u) << off[0];
     EXPECT_EQ(treeOf(".mvs"), c.extension == asBefore      ? extensionBefore
                               : c.extension == foreignType ? ".mvs\n.mvs||1|Foreign.Document|17\n"
                                                            : "");
@@ -561,7 +650,7 @@ TEST_F(SettingFileType, PathThatNoCommandCanNameIsShortenedOrRefused) {
       EXPECT_EQ(treeOf(".mvs"), extensionBefore);
       EXPECT_EQ(treeOf("Morvane.SettingFile"), "");
     } else {
-      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{});
+      EXPECT_EQ(toggleFrom(exe), onMessage());
       char shortForm[MAX_PATH] = {};
       wchar_t shortWide[MAX_PATH] = {};
       GetShortPathNameW(exe.c_str(), shortWide, MAX_PATH);
@@ -569,7 +658,7 @@ TEST_F(SettingFileType, PathThatNoCommandCanNameIsShortenedOrRefused) {
       EXPECT_EQ(std::strpbrk(shortForm, "%?"), nullptr) << shortForm;
       EXPECT_EQ(extensionType(), "Morvane.SettingFile");
       EXPECT_EQ(openCommand(), "\"" + std::string(shortForm) + "\" \"%1\"");
-      EXPECT_EQ(toggleFrom(exe), std::vector<std::string>{});  // shown checked: turned off
+      EXPECT_EQ(toggleFrom(exe), offMessage("notepad"));  // shown checked: turned off
       EXPECT_EQ(treeOf(".mvs"), extensionBefore);
     }
     DeleteFileW(exe.c_str());
@@ -624,6 +713,80 @@ TEST_F(SettingFileType, TurnOnThatFailsPartWayLeavesNothingBehind) {
     EXPECT_EQ(treeOf(".mvs"), extensionBefore);
     EXPECT_EQ(treeOf("Morvane.SettingFile"), progIdBefore);
   }
+}
+
+TEST_F(SettingFileType, TurnedOffSaysWhatOpensThemNow) {
+  const struct {
+    const char* what;
+    void (*before)();  // the type ".mvs" has before Morvane's
+    const char* owner;
+  } cases[] = {
+      {"a type without a name of its own", [] {}, "notepad"},
+      {"a type with a name",
+       [] { setText(HKEY_CLASSES_ROOT, "Foreign.Document", "", "Foreign Document"); },
+       "Foreign Document"},
+      {"a quoted program with blanks",
+       [] {
+         setText(HKEY_CLASSES_ROOT, "Foreign.Document\\shell\\open\\command", "",
+                 "\"C:\\Program Files\\Viewer\\view.exe\" /open \"%1\"");
+       },
+       "C:\\Program Files\\Viewer\\view.exe"},
+      {"no type", [] { deleteTree(".mvs"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.before();
+    Morvane morvane(morvaneAt(binDir()));
+    ASSERT_TRUE(morvane.shown());
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), onMessage());
+    EXPECT_EQ(morvane.command(morvane::kOpenSettingFilesCommand), offMessage(c.owner));
+  }
+}
+
+// A right click on the tabs, and the system menu opened from the keyboard: each command's letter
+// runs it in the built exe, with what it says.
+TEST_F(SystemMenu, EachMenuLetterRunsItsCommandOnTheTabsAndInTheSystemMenu) {
+  deleteTree(".mvs");
+  deleteTree("Morvane.SettingFile");
+  Morvane morvane(morvaneAt(binDir()));
+  ASSERT_TRUE(morvane.shown());
+  const auto rightClickOn = [](morvane::Ctl ctl, int tab) {
+    return [ctl, tab](HWND form) {
+      SendMessageA(controlOf(form, morvane::Ctl::SSTab1), TCM_SETCURSEL, tab, 0);
+      HWND at = controlOf(form, ctl);
+      PostMessageA(at, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+      PostMessageA(at, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+    };
+  };
+  const auto systemMenu = [](HWND form) { PostMessageA(form, WM_SYSCOMMAND, SC_KEYMENU, ' '); };
+  const std::vector<std::string> values = {morvane::noDriverValuesSetMessage};
+  const std::vector<std::string> question = {morvane::driverDefaultsQuestion};
+  const std::vector<std::string> on = {morvane::settingFilesOnMessage};
+  const std::vector<std::string> off = {morvane::settingFilesOffMessage("")};
+  const struct {
+    const char* what;
+    std::function<void(HWND)> open;
+    char key;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"the tab strip, V", rightClickOn(morvane::Ctl::SSTab1, 0), 'v', values},
+      {"the welcome panel, F", rightClickOn(morvane::Ctl::Picture1, 0), 'f', question},
+      {"the settings frame, O", rightClickOn(morvane::Ctl::Frame1, 1), 'o', on},
+      {"a check box, O", rightClickOn(morvane::Ctl::Check2, 1), 'o', off},
+      {"the system menu, V", systemMenu, 'v', values},
+      {"the system menu, F", systemMenu, 'f', question},
+      {"the system menu, O", systemMenu, 'o', on},
+      {"the system menu, O again", systemMenu, 'o', off},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool asks = c.said == question;  // answered No, so that nothing is removed
+    EXPECT_EQ(morvane.fromMenu(c.open, c.key, c.said.size(),
+                               asks ? std::vector<int>{IDNO} : std::vector<int>{}),
+              c.said);
+  }
+  EXPECT_EQ(text(HKEY_CLASSES_ROOT, ".mvs", ""), "<no key>");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "RecordingHost.h"
 #include "WineTestSupport.h"
 #include "driver_settings/Apply.h"
+#include "driver_settings/DriverValues.h"
 #include "host/Compat_win.h"
 #include "host/Host_win.h"
 #include "setting_files/SettingFile.h"
@@ -228,7 +230,7 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
   } commands[] = {
       {kCreateShortcutCommand, "Create &Desktop Shortcut..."},
       {kShowDriverValuesCommand, "Show Current Driver &Values"},
-      {kDriverDefaultsCommand, "Driver &Defaults..."},
+      {kDriverDefaultsCommand, "Driver De&faults..."},
       {kOpenSettingFilesCommand, "&Open Setting Files with Morvane"},
   };
   const int count = static_cast<int>(sizeof commands / sizeof commands[0]);
@@ -377,6 +379,185 @@ TEST_F(Window, CheckBoxClicksToggleAndCheckAGrayedBox) {
   EXPECT_EQ(check(Ctl::Check2), BST_INDETERMINATE);
   click(Ctl::Check2);
   EXPECT_EQ(check(Ctl::Check2), BST_CHECKED);
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+// A menu item's access key: the letter after its single '&', in lower case; 0 for none.
+char accessKeyOf(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '&' && text[i + 1] == '&') {
+      ++i;
+    } else if (text[i] == '&') {
+      const char key = text[i + 1];
+      return key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
+    }
+  }
+  return 0;
+}
+
+// A menu's items as "<id> <text>", with " (checked)" where they are.
+std::vector<std::string> itemsOf(HMENU menu) {
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = {};
+    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+    const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+    if (state & MF_SEPARATOR)
+      continue;
+    items.push_back(std::to_string(GetMenuItemID(menu, i)) + " " + text +
+                    ((state & MF_CHECKED) ? " (checked)" : ""));
+  }
+  return items;
+}
+
+TEST_F(Window, EverySystemMenuItemHasALetterOfItsOwn) {
+  HMENU menu = GetSystemMenu(form_.window(), FALSE);
+  std::vector<std::string> faults;
+  std::map<char, std::string> taken;
+  for (const std::string& item : itemsOf(menu)) {
+    const char key = accessKeyOf(item);
+    if (!key)
+      faults.push_back(item + ": no letter");
+    else if (!taken.emplace(key, item).second)
+      faults.push_back(item + ": '" + key + "' is " + taken[key] + "'s too");
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  for (const MenuCommand& command : kMenuCommands) {
+    char text[128] = {};
+    GetMenuStringA(menu, command.id, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, command.text);
+  }
+}
+
+// The player at a menu of the form: once it is up, presses `key` in it, and Esc when the menu
+// did not know the key and stayed up. Run by a timer on the form's own thread, whose menu loop
+// dispatches it, so that nothing but that thread touches the menu.
+struct MenuPlayer {
+  char key = 0;
+  HWND menu = nullptr;
+  DWORD pressedAt = 0;
+};
+MenuPlayer menuPlayer;
+void CALLBACK playMenu(HWND, UINT, UINT_PTR, DWORD) {
+  MenuPlayer& player = menuPlayer;
+  if (!player.menu) {
+    HWND found = morvane_test::findWindowOf(GetCurrentProcessId(), "#32768", nullptr);
+    if (!found || !IsWindowVisible(found))
+      return;
+    player.menu = found;
+    player.pressedAt = GetTickCount();
+    PostMessageA(found, WM_CHAR, static_cast<WPARAM>(player.key), 0);
+  } else if (IsWindowVisible(player.menu) &&
+             morvane_test::ticksBetween(player.pressedAt, GetTickCount()) > 5000) {
+    PostMessageA(player.menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    player.pressedAt = GetTickCount();
+  }
+}
+
+// The items of the menus the form is about to show, read on the form's own thread as the menu
+// tells its owner (WM_INITMENUPOPUP), while the form's procedure is wrapped in this one.
+WNDPROC formProcedure = nullptr;
+std::vector<std::string> itemsShown;
+LRESULT CALLBACK recordingMenus(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_INITMENUPOPUP)
+    itemsShown = itemsOf(reinterpret_cast<HMENU>(w));
+  return CallWindowProcA(formProcedure, window, message, w, l);
+}
+
+// A right click anywhere on the tabs brings up the driver's and the file type's commands under
+// the system menu's own ids and texts; a letter in it runs the command as the system menu would.
+TEST_F(Window, RightClickOnTheTabsOffersTheSystemMenusCommands) {
+  const struct {
+    const char* where;
+    int tab;
+    Ctl control;  // clicked with the right button, or, for Shift+F10, focused
+    bool keyboard;
+    char key;
+    std::string said;
+  } cases[] = {
+      {"the tab strip", 0, Ctl::SSTab1, false, 'v',
+       std::string("message ") + noDriverValuesSetMessage},
+      {"the welcome panel", 0, Ctl::Picture1, false, 'f',
+       std::string("ask ") + driverDefaultsQuestion},
+      {"the settings frame", 1, Ctl::Frame1, false, 'v',
+       std::string("message ") + noDriverValuesSetMessage},
+      {"a check box", 1, Ctl::Check2, false, 'f', std::string("ask ") + driverDefaultsQuestion},
+      {"Shift+F10 on a check box", 1, Ctl::Check2, true, 'v',
+       std::string("message ") + noDriverValuesSetMessage},
+  };
+  std::vector<std::string> expected;
+  for (const MenuCommand& command : kMenuCommands) {
+    if (command.onTabs)
+      expected.push_back(std::to_string(command.id) + " " + command.text);
+  }
+  formProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(form_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingMenus)));
+  for (const auto& spot : cases) {
+    SCOPED_TRACE(spot.where);
+    selectTab(spot.tab);
+    host_.calls.clear();
+    itemsShown.clear();
+    menuPlayer = MenuPlayer{spot.key};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, playMenu);
+    if (spot.keyboard) {
+      SetFocus(c(spot.control));
+      pressKeys({VK_SHIFT, VK_F10});
+    } else {
+      PostMessageA(c(spot.control), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+      PostMessageA(c(spot.control), WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+    }
+    // What the player is shown: questions and messages.
+    const auto said = [&] {
+      std::vector<std::string> shown;
+      for (const std::string& call : host_.calls) {
+        if (startsWith(call, "ask ") || startsWith(call, "message "))
+          shown.push_back(call);
+      }
+      return shown;
+    };
+    pumpUntil(
+        form_, [&] { return !said().empty(); }, 15000);
+    KillTimer(nullptr, timer);
+    pump(form_, 100);
+    EXPECT_EQ(itemsShown, expected);
+    EXPECT_EQ(said(), std::vector<std::string>{spot.said});
+  }
+  SetWindowLongPtrA(form_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProcedure));
+}
+
+// The caption of the tab a control stands on.
+std::string tabOf(const ControlEntry& entry) {
+  Container in = entry.container;
+  while (!isPage(in)) {
+    for (const ControlEntry& container : kControls) {
+      if (container.provides == in && container.kind != Kind::tab) {
+        in = container.container;
+        break;
+      }
+    }
+  }
+  for (const Page& page : kPages) {
+    if (page.container == in)
+      return page.caption;
+  }
+  return "";
+}
+
+// The messages that name a driver value use the window's own words for it: the start of its
+// check box's text, or its slider's tab.
+TEST(WindowWords, DriverValuesAreNamedInTheWindowsOwnWords) {
+  for (const FieldInfo& info : kFields) {
+    if (!isDriverValue(info))
+      continue;
+    const ControlEntry& holder = entryOf(controlOf(info.field));
+    if (holder.kind == Kind::check)
+      EXPECT_TRUE(startsWith(holder.text, info.label)) << info.label << " / " << holder.text;
+    else
+      EXPECT_TRUE(startsWith(info.label, tabOf(holder))) << info.label << " / " << tabOf(holder);
+  }
 }
 
 TEST_F(Window, SaveAndLoadThroughTheWindowAndCancelledDialogsChangeNothing) {
