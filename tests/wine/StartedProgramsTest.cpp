@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ProcessTrail.h"
 #include "WineTestSupport.h"
 #include "driver_settings/Apply.h"
 #include "host/Host_win.h"
@@ -512,28 +513,14 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     ASSERT_TRUE(writeFileBytes(file, settingFile(3, kRoot + "\\game.exe")));
     // Both ends are taken as the system recorded them. The importer logs its end before its
     // process has ended, on a busy machine a good while before, which would count against Morvane.
-    // The game's start, when it is caught, tells a slow start of it from a slow end of Morvane.
-    HANDLE morvane = nullptr, importerProcess = nullptr, game = nullptr;
-    auto follow = [&](DWORD pid) {
-      const DWORD access = SYNCHRONIZE | PROCESS_QUERY_INFORMATION;
-      if (!morvane)
-        morvane = OpenProcess(access, FALSE, pid);
-      const std::vector<DWORD> importers = processesNamed("regedit.exe");
-      if (!importerProcess && !importers.empty())
-        importerProcess = OpenProcess(access, FALSE, importers.front());
-      const std::vector<DWORD> games = processesNamed("game.exe");
-      if (!game && !games.empty())
-        game = OpenProcess(access, FALSE, games.front());
-    };
+    // The game's start tells a slow start of it from a slow end of Morvane.
+    ProcessTrail trail;
     DWORD code = 99;
-    const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, follow,
-                                nullptr, nullptr, &code);
-    const long long morvaneEnd = timeOf(morvane, true), importerEnd = timeOf(importerProcess, true);
-    const long long gameStart = timeOf(game, false);
-    for (HANDLE process : {morvane, importerProcess, game}) {
-      if (process)
-        CloseHandle(process);
-    }
+    const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, {},
+                                nullptr, nullptr, &code, nullptr, &trail);
+    const long long morvaneEnd = timeOf(trail.first("morvane.exe"), true);
+    const long long importerEnd = timeOf(trail.first("regedit.exe"), true);
+    const long long gameStart = timeOf(trail.first("game.exe"), false);
     ASSERT_TRUE(ended);
     EXPECT_EQ(code, 0u);
     waitFor([&] { return linesOf("game.exe").size() == 1; }, 10000);
@@ -614,27 +601,18 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
     // Morvane's box is timed in the step that answers it, so it is never answered unseen, and
     // both ends as the system recorded them: the importer logs its end before its process has
     // ended, on a busy machine a good while before, which would count against Morvane.
-    HANDLE morvane = nullptr, importerProcess = nullptr;
+    ProcessTrail trail;
     long long saidAt = -1;
     auto answer = [&](DWORD pid) {
-      const DWORD access = SYNCHRONIZE | PROCESS_QUERY_INFORMATION;
-      if (!morvane)
-        morvane = OpenProcess(access, FALSE, pid);
-      const std::vector<DWORD> importers = processesNamed("regedit.exe");
-      if (!importerProcess && !importers.empty())
-        importerProcess = OpenProcess(access, FALSE, importers.front());
       DWORD seenAt = 0;
       if (answerMessage(pid, messages_, &seenAt) && saidAt == -1)
         saidAt = onProcessClock(seenAt);
     };
     DWORD code = 99;
     const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, answer,
-                                nullptr, nullptr, &code);
-    const long long morvaneEnd = timeOf(morvane, true), importerEnd = timeOf(importerProcess, true);
-    for (HANDLE process : {morvane, importerProcess}) {
-      if (process)
-        CloseHandle(process);
-    }
+                                nullptr, nullptr, &code, nullptr, &trail);
+    const long long morvaneEnd = timeOf(trail.first("morvane.exe"), true);
+    const long long importerEnd = timeOf(trail.first("regedit.exe"), true);
     Sleep(300);  // anything sent to the other program's box has reached it by now
     const std::vector<std::string> foreignLines = linesOf("foreign.exe");
     // Gone before the next case starts its own: a second one starting while this one still

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ProcessTrail.h"
 #include "driver_settings/RegistryPatch.h"
 
 namespace morvane_test {
@@ -69,14 +70,15 @@ std::string programOf(const std::string& commandLine) {
 
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD)>& whileRunning, DWORD* processIdOut,
-              const char* currentDirectory, DWORD* exitCodeOut, DWORD* endedAtOut) {
+              const char* currentDirectory, DWORD* exitCodeOut, DWORD* endedAtOut,
+              ProcessTrail* trail) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, currentDirectory,
-                      &startup, &process)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, trail ? CREATE_SUSPENDED : 0,
+                      nullptr, currentDirectory, &startup, &process)) {
     const DWORD error = GetLastError();
     const std::string program = programOf(commandLine);
     if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -84,6 +86,12 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
       return false;
     }
     endAsWinesBreakdown("CreateProcess of " + program + " failed, error " + std::to_string(error));
+  }
+  if (trail) {
+    // Followed before it runs, so that nothing it starts can escape the trail.
+    if (!trail->follow(process.hProcess))
+      std::printf("runToEnd: %s could not be followed\n", programOf(commandLine).c_str());
+    ResumeThread(process.hThread);
   }
   if (processIdOut)
     *processIdOut = process.dwProcessId;

@@ -19,16 +19,20 @@ std::string readFileBytes(const std::string& path);
 bool writeFileBytes(const std::string& path, const std::string& bytes);
 std::string windowsDirectory();
 
+class ProcessTrail;
+
 // Starts `commandLine` exactly as given, from `currentDirectory` when one is given. Calls
 // `whileRunning` every 50 ms until the process ends; returns false if it has not ended after
 // `timeoutMs` (it is then killed). Its exit code goes to `exitCodeOut`, and the tick count at
-// which its end was seen to `endedAtOut`. A program that is there and that Wine cannot start at
+// which its end was seen to `endedAtOut`. With a `trail`, the process and every one it starts
+// are followed there from their start. A program that is there and that Wine cannot start at
 // all (seen under load: CreateProcess of morvane.exe failing inside Wine) ends the test program
 // as Wine's breakdown, saying the error; one that is missing only fails the call.
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD processId)>& whileRunning = {},
               DWORD* processIdOut = nullptr, const char* currentDirectory = nullptr,
-              DWORD* exitCodeOut = nullptr, DWORD* endedAtOut = nullptr);
+              DWORD* exitCodeOut = nullptr, DWORD* endedAtOut = nullptr,
+              ProcessTrail* trail = nullptr);
 
 // The ids of the running processes whose exe has this file name (letter case aside), and a
 // way to end them all (processes of this test prefix only: Wine keeps each prefix apart).
