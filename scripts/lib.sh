@@ -173,14 +173,31 @@ use_x86_wine() {
   [[ -z "${!display:-}" ]] || export DISPLAY="${!display}"
 }
 
+# Gives each way an X display of its own, once.
+x86_displays() {
+  local mode display
+  X86_STARTED=true
+  for mode in "${X86_MODES[@]}"; do
+    display="MORVANE_DISPLAY_$mode"
+    [[ -n ${!display:-} ]] || new_display "$display"
+  done
+}
+
+# Makes each way's prefix where it is missing, one after another, without starting its server.
+make_x86_prefixes() {
+  local mode
+  for mode in "${X86_MODES[@]}"; do
+    (use_x86_wine "$mode" && sh "$ROOT/scripts/prepare_prefix.sh" "$WINEPREFIX")
+  done
+}
+
 # Gives each way its display and starts its prefix (creating it if need be): side by side where
 # 32-bit programs run natively, one after another under the emulator, where making three
 # prefixes at once on a small machine can take longer than the bound on making one.
 start_x86_wine() {
   local mode pids=()
-  X86_STARTED=true
+  x86_displays
   for mode in "${X86_MODES[@]}"; do
-    new_display "MORVANE_DISPLAY_$mode"
     { use_x86_wine "$mode"; start_wine; } &
     pids+=($!)
     [[ ${MORVANE_X86_WAY:-} != emulated ]] || wait "$!"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # All tests: the formats of the sources and scripts, and the rules by which a Windows-side test
-# broken by Wine is run again; then the portable core natively (ASan + UBSan,
-# then valgrind, then a minute of fuzzing); then the 64-bit Windows tree under Wine (unit tests
-# again, the window, and the built exe end to end), and its end-to-end, safe-save and window
-# smoke tests again with Wine reporting itself as Windows 98; then the 32-bit release exe, the
-# one users get, with every Windows-side suite run on it in pure 32-bit prefixes as Wine's
-# default (NT), as Windows 98 and as Windows 95, side by side (one after another where 32-bit
-# programs are emulated); then a check of both release exes'
-# imports and sizes, and the release package built from the exes that were tested. Each part's
-# time is printed at the end.
+# broken by Wine is run again; then the portable core natively (ASan + UBSan, then valgrind, then
+# a minute of fuzzing); then the 64-bit Windows tree under Wine (unit tests again, the window, and
+# the built exe end to end), while the 32-bit release exe, the one users get, is built (twice, to
+# show the same sources give the same bytes) with its test tree; then every Windows-side suite on
+# that exe in pure 32-bit prefixes as Wine's default (NT), as Windows 98 and as Windows 95, side
+# by side (one after another where 32-bit programs are emulated), or, where 32-bit programs cannot
+# run, the 64-bit exe as Windows 98 instead; then a check of both release exes' imports and sizes,
+# and the release package built from the exes that were tested. Which test runs in which way, and
+# why, is written in tests/wine/CMakeLists.txt; each part's time is printed at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -48,12 +48,58 @@ bash "$ROOT/scripts/valgrind.sh"
 part "fuzzing the setting-file reader and the number conversion (60 s)"
 bash "$ROOT/scripts/fuzz.sh" 60
 
-part "windows x86_64 (under Wine)"
+# The exe users get, built once; its test tree copies it in unchanged, runs every suite on it,
+# and, once all have passed, records its checksum for the package (scripts/package.sh). The same
+# commit must link to the same bytes, so that anyone can check a released exe against its source:
+# a second tree of the same settings builds it again, and the two must match. Where 32-bit
+# programs run, the test tree is built and each way's prefix made. Each step's time is printed.
+tested_sum="$X86_TESTS/tested-morvane.exe.sha256"
+rm -f "$tested_sum"
+i686_builds() {
+  local start=$SECONDS
+  step() { printf '%5d s  %s\n' $((SECONDS - start)) "$1"; start=$SECONDS; }
+  build windows-x86
+  step "windows i686: the release exe"
+  rm -rf "$ROOT/build/win32-again"
+  build windows-x86-again
+  cmp "$ROOT/build/win32/bin/morvane.exe" "$ROOT/build/win32-again/bin/morvane.exe" ||
+    { echo "two builds of the same sources gave different exes" >&2; return 1; }
+  step "windows i686: the release exe built again, byte for byte the same"
+  if $wine32; then
+    build windows-x86-tests
+    cmp "$ROOT/build/win32/bin/morvane.exe" "$X86_TESTS/bin/morvane.exe"
+    step "windows i686: the test tree (i686, POSIX threads)"
+    make_x86_prefixes
+    step "windows i686: the prefixes of the three ways"
+  fi
+}
+
+part "windows x86_64 (under Wine), with the i686 builds beside it"
 build windows-x64
 ensure_display
 start_wine
+$wine32 && x86_displays
 trap stop_wine EXIT
-bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64
+# The 64-bit suites spend most of their time waiting on Wine's windows and programs: the i686
+# trees are built and the 32-bit prefixes made meanwhile, their output kept until they end.
+beside_log="$ROOT/build/i686-builds.log"
+mkdir -p "$ROOT/build"
+(i686_builds) >"$beside_log" 2>&1 &
+beside=$!
+status=0
+bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 || status=$?
+beside_status=0
+wait "$beside" || beside_status=$?
+echo "== the i686 builds, beside the 64-bit suites:"
+if ((beside_status != 0)); then
+  cat "$beside_log"
+  echo "== the i686 builds failed" >&2
+  exit 1
+fi
+mapfile -t beside_times < <(grep -E '^ +[0-9]+ s  ' "$beside_log")
+printf '%s\n' "${beside_times[@]}"
+part_times+=("${beside_times[@]/%/ (beside the 64-bit suites)}")
+((status == 0)) || exit "$status"
 
 # On Windows 95, 98 and ME the exe takes the ways chosen by the platform id (the save that moves
 # the old file aside). The 32-bit exe, the only one those systems run, is tested in them below;
@@ -69,23 +115,7 @@ if ! $wine32; then
 fi
 WINEPREFIX="$WIN_BUILD/wineprefix" wineserver -k || true
 
-# The exe users get, built once; its test tree copies it in unchanged, runs every suite on it,
-# and, once all have passed, records its checksum for the package (scripts/package.sh).
-part "windows i686: the release exe"
-tested_sum="$X86_TESTS/tested-morvane.exe.sha256"
-rm -f "$tested_sum"
-build windows-x86
-# The same commit must link to the same bytes, so that anyone can check a released exe against
-# its source: a second tree of the same settings builds it again, and the two must match.
-part "windows i686: the release exe built again, byte for byte the same"
-rm -rf "$ROOT/build/win32-again"
-build windows-x86-again
-cmp "$ROOT/build/win32/bin/morvane.exe" "$ROOT/build/win32-again/bin/morvane.exe" ||
-  { echo "two builds of the same sources gave different exes" >&2; exit 1; }
 if $wine32; then
-  part "windows i686: the test tree (i686, POSIX threads)"
-  build windows-x86-tests
-  cmp "$ROOT/build/win32/bin/morvane.exe" "$X86_TESTS/bin/morvane.exe"
   sum=$(cd "$X86_TESTS/bin" && sha256sum morvane.exe)
 
   part "windows i686 under 32-bit Wine: as NT, as Windows 98 and as Windows 95"
