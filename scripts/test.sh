@@ -5,7 +5,7 @@
 # the built exe end to end), while the 32-bit release exe, the one users get, is built (twice, to
 # show the same sources give the same bytes) with its test tree; then every Windows-side suite on
 # that exe in pure 32-bit prefixes as Wine's default (NT), as Windows 98 and as Windows 95, side
-# by side (one after another where 32-bit programs are emulated), or, where 32-bit programs cannot
+# by side (two at a time where 32-bit programs are emulated), or, where 32-bit programs cannot
 # run, the 64-bit exe as Windows 98 instead; then a check of both release exes' imports and sizes,
 # and the release package built from the exes that were tested. Which test runs in which way, and
 # why, is written in tests/wine/CMakeLists.txt; each part's time is printed at the end.
@@ -121,14 +121,15 @@ if $wine32; then
   part "windows i686 under 32-bit Wine: as NT, as Windows 98 and as Windows 95"
   start_x86_wine
   use_x86_wine nt  # test discovery runs in the default prefix
-  # Under the emulator, the three ways side by side broke down far more often (crashed guests,
-  # smashed stacks, a lost wineserver), so there they run one after another.
-  one_at_a_time=()
+  # Under the emulator, three ways side by side broke down far more often (crashed guests,
+  # smashed stacks, a lost wineserver), and a long process more often than a short one: there two
+  # ways run at a time, and the window tests each in a process of their own.
+  how=(-LE ungrouped)
   if [[ ${MORVANE_X86_WAY:-} == emulated ]]; then
-    echo "== 32-bit programs are emulated: the three ways run one after another"
-    one_at_a_time=(-j 1)
+    echo "== 32-bit programs are emulated: two ways at a time, a process for each window test"
+    how=(-j 2 -LE grouped)
   fi
-  bash "$ROOT/scripts/ctest_wine.sh" "$X86_TESTS" --preset windows-x86-tests "${one_at_a_time[@]}"
+  bash "$ROOT/scripts/ctest_wine.sh" "$X86_TESTS" --preset windows-x86-tests "${how[@]}"
   [[ $(cd "$X86_TESTS/bin" && sha256sum morvane.exe) == "$sum" ]] ||
     { echo "morvane.exe changed while its tests ran" >&2; exit 1; }
   echo "$sum" >"$tested_sum"

@@ -171,7 +171,10 @@ TEST_F(DesktopShortcut, FromTheSystemMenuStartsTheGameWithItsSettingsWhenOpened)
   ASSERT_TRUE(writeLink(shortcut(), binDir() + "probe.exe", "\"C:\\elsewhere.mvs\""));
   std::string firstOffer, secondOffer;
   bool driven = false;
-  const bool ended = runToEnd("\"" + binDir() + "morvane.exe\"", 60000, [&](DWORD process) {
+  // The bound takes in the two Save dialogs and the two messages driven below, which under the
+  // emulator on a busy machine took more than a minute.
+  const DWORD bound = runsEmulated() ? 90000 : 60000;
+  const bool ended = runToEnd("\"" + binDir() + "morvane.exe\"", bound, [&](DWORD process) {
     HWND form = findWindowOf(process, "MorvaneForm1", "Morvane");
     if (driven || !form || !IsWindowVisible(form))
       return;

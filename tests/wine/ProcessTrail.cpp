@@ -9,7 +9,9 @@ const ULONG_PTR kJobKey = 1;
 const ULONG_PTR kEndKey = 2;
 
 // The file name of a process's exe, "" when it cannot be read. A process that has only just
-// been made has no exe to name yet: it is asked again until it has, or has ended.
+// been made has no exe to name yet: it is asked again until it has, or has ended. Whether it has
+// ended is told by its exit code: until its first thread runs, Wine shows a new process as
+// signalled, as if it had ended.
 std::string exeNameOf(HANDLE process) {
   const DWORD start = GetTickCount();
   for (;;) {
@@ -20,8 +22,12 @@ std::string exeNameOf(HANDLE process) {
       const std::size_t slash = full.find_last_of("\\/");
       return slash == std::string::npos ? full : full.substr(slash + 1);
     }
-    if (WaitForSingleObject(process, 1) != WAIT_TIMEOUT || GetTickCount() - start > 10000)
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process, &code) || code != STILL_ACTIVE ||
+        GetTickCount() - start > 10000) {
       return std::string();
+    }
+    Sleep(1);
   }
 }
 
