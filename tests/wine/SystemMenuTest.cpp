@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -120,15 +121,18 @@ class Morvane {
   explicit Morvane(std::wstring line) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process_)) {
-      waitFor(
-          [&] {
-            form_ = findWindowOf(process_.dwProcessId, "MorvaneForm1", "Morvane");
-            return form_ && IsWindowVisible(form_);
-          },
-          30000);
+    // An exe that is there and that Wine cannot start is Wine's breakdown, as in runToEnd.
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process_)) {
+      endAsWinesBreakdown("CreateProcess of morvane.exe failed, error " +
+                          std::to_string(GetLastError()));
     }
+    waitFor(
+        [&] {
+          form_ = findWindowOf(process_.dwProcessId, "MorvaneForm1", "Morvane");
+          return form_ && IsWindowVisible(form_);
+        },
+        30000);
   }
   ~Morvane() {
     if (form_)
@@ -140,7 +144,16 @@ class Morvane {
       CloseHandle(process_.hProcess);
     }
   }
-  bool shown() const { return form_ && IsWindowVisible(form_); }
+  bool shown() const {
+    if (form_ && IsWindowVisible(form_))
+      return true;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    std::printf(
+        "morvane.exe shows no window; it %s\n",
+        code == STILL_ACTIVE ? "still runs" : ("ended with " + std::to_string(code)).c_str());
+    return false;
+  }
 
   HWND control(Field field) const { return controlOf(form_, morvane::controlOf(field)); }
   int number(Field field) const {
