@@ -4,9 +4,11 @@ namespace morvane_test {
 
 namespace {
 
-// The completion key of the job's messages, and the one that ends the watch.
+// The completion key of the job's messages, the one that ends the watch, and the one the watch
+// answers once it has taken in everything queued before it.
 const ULONG_PTR kJobKey = 1;
 const ULONG_PTR kEndKey = 2;
+const ULONG_PTR kSettleKey = 3;
 
 // The file name of a process's exe, "" when it cannot be read. A process that has only just
 // been made has no exe to name yet: it is asked again until it has, or has ended. Whether it has
@@ -35,7 +37,8 @@ std::string exeNameOf(HANDLE process) {
 
 ProcessTrail::ProcessTrail()
     : job_(CreateJobObjectA(nullptr, nullptr)),
-      port_(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)) {
+      port_(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)),
+      settled_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
   InitializeCriticalSection(&lock_);
   JOBOBJECT_ASSOCIATE_COMPLETION_PORT association = {};
   association.CompletionKey = reinterpret_cast<void*>(kJobKey);
@@ -59,6 +62,8 @@ ProcessTrail::~ProcessTrail() {
     CloseHandle(port_);
   if (job_)
     CloseHandle(job_);
+  if (settled_)
+    CloseHandle(settled_);
   DeleteCriticalSection(&lock_);
 }
 
@@ -79,6 +84,20 @@ HANDLE ProcessTrail::first(const char* exeName) const {
   return found;
 }
 
+void ProcessTrail::settle() {
+  if (thread_ && PostQueuedCompletionStatus(port_, 0, kSettleKey, nullptr))
+    WaitForSingleObject(settled_, 30000);
+}
+
+std::vector<std::string> ProcessTrail::names() const {
+  EnterCriticalSection(&lock_);
+  std::vector<std::string> all;
+  for (const Started& started : started_)
+    all.push_back(started.name);
+  LeaveCriticalSection(&lock_);
+  return all;
+}
+
 DWORD WINAPI ProcessTrail::watch(void* self) {
   auto* trail = static_cast<ProcessTrail*>(self);
   for (;;) {
@@ -88,6 +107,10 @@ DWORD WINAPI ProcessTrail::watch(void* self) {
     if (!GetQueuedCompletionStatus(trail->port_, &message, &key, &data, INFINITE) ||
         key == kEndKey) {
       return 0;
+    }
+    if (key == kSettleKey) {
+      SetEvent(trail->settled_);
+      continue;
     }
     if (key != kJobKey || message != JOB_OBJECT_MSG_NEW_PROCESS)
       continue;

@@ -25,6 +25,12 @@ class ProcessTrail {
   // The first process with this exe file name (letter case aside) that started, held open; null
   // when none did.
   HANDLE first(const char* exeName) const;
+  // Waits until every process started so far has been taken in: once the run's first process has
+  // ended, whatever it started is then in the trail.
+  void settle();
+  // The exe file names of every process taken in, in the order they started ("" for one whose
+  // name could not be read).
+  std::vector<std::string> names() const;
 
  private:
   static DWORD WINAPI watch(void* self);
@@ -36,6 +42,7 @@ class ProcessTrail {
   HANDLE job_;
   HANDLE port_;
   HANDLE thread_ = nullptr;
+  HANDLE settled_;
   mutable CRITICAL_SECTION lock_;
   std::vector<Started> started_;
 };

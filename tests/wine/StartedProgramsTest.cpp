@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "ProcessTrail.h"
 #include "WineTestSupport.h"
@@ -84,9 +85,19 @@ class StartedPrograms : public ::testing::Test {
     const std::string file = kRoot + "\\started.mvs";
     ASSERT_TRUE(writeFileBytes(file, content));
     auto answer = [&](DWORD pid) { answerMessage(pid, messages_); };
+    trail_ = std::make_unique<ProcessTrail>();
     ASSERT_TRUE(runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, answer, nullptr,
-                         currentDirectory, &exitCode_))
+                         currentDirectory, &exitCode_, nullptr, trail_.get()))
         << "morvane.exe did not end by itself";
+    trail_->settle();
+  }
+
+  // The exe file names of every program the last run started, its own exe first, in order; Wine's
+  // desktop, which the first window of a prefix starts, aside.
+  std::vector<std::string> started() const {
+    std::vector<std::string> names = trail_ ? trail_->names() : std::vector<std::string>{};
+    names.erase(std::remove(names.begin(), names.end(), "explorer.exe"), names.end());
+    return names;
   }
 
   std::vector<std::string> logLines() const {
@@ -112,8 +123,9 @@ class StartedPrograms : public ::testing::Test {
 
   std::string log_;
   std::vector<std::string> planted_;
-  std::vector<std::string> messages_;  // Morvane's, answered with OK
-  DWORD exitCode_ = 99;                // the last run's
+  std::vector<std::string> messages_;    // Morvane's, answered with OK
+  DWORD exitCode_ = 99;                  // the last run's
+  std::unique_ptr<ProcessTrail> trail_;  // the last run's programs, from their start
 };
 
 TEST_F(StartedPrograms, PlantedRegeditBesideMorvaneOrInTheCurrentFolderNeverRuns) {
@@ -188,7 +200,7 @@ TEST_F(StartedPrograms, ApplicationWithBlanksStartsTheRealProgramOrNothing) {
     // A missing game is said, and only then.
     EXPECT_EQ(messages_.size(), c.commandLine.empty() ? 1u : 0u);
     if (c.commandLine.empty()) {
-      Sleep(1500);  // a program, had one been started, would have logged by now
+      EXPECT_EQ(started(), (std::vector<std::string>{"morvane.exe", "regedit.exe"}));
       EXPECT_EQ(logLines(), std::vector<std::string>{});
       continue;
     }
@@ -224,9 +236,8 @@ class SelfStart : public StartedPrograms {
       EXPECT_EQ(exitCode_, 3u);  // the quiet stand-in imports nothing, and nothing else failed
       // Three programs start and end here: the emulator, where it runs them, takes its time.
       EXPECT_LT(GetTickCount() - start, runsEmulated() ? 15000u : 5000u);
-      Sleep(2000);  // a chain starts a copy every 0.15 to 1 s: a second one would be here
-      EXPECT_EQ(processesNamed("morvane.exe").size(), 0u);
-      EXPECT_EQ(processesNamed("MORV64.EXE").size(), 0u);
+      // A copy it started, and whatever that one started, would be in the run's trail.
+      EXPECT_EQ(started(), (std::vector<std::string>{"morvane.exe", "regedit.exe"}));
       EXPECT_EQ(linesOf("regedit.exe").size(), 1u) << ::testing::PrintToString(logLines());
       endProcessesNamed("morvane.exe");
       endProcessesNamed("MORV64.EXE");
@@ -408,7 +419,7 @@ TEST_F(StartedPrograms, PlantedProgramNeverRunsInPlaceOfAMissingGame) {
         << messages_[0];
     EXPECT_EQ(endsWith(messages_[0], "\n\nIt is a folder, not a program."), c.folder)
         << messages_[0];
-    Sleep(1500);  // a program, had one been started, would have logged by now
+    EXPECT_EQ(started(), (std::vector<std::string>{"morvane.exe", "regedit.exe"}));
     EXPECT_EQ(logLines(), std::vector<std::string>{});
   }
   RemoveDirectoryA((games + "\\Big Game").c_str());
