@@ -3,6 +3,7 @@
 #include "driver_settings/RegistryPatch.h"
 #include "host/MODULE5.h"
 #include "text/Letters.h"
+#include "text/Message.h"
 
 namespace morvane {
 
@@ -42,25 +43,16 @@ std::string patchPath(const std::string& windowsDirectory) {
   return windowsDirectory + "\\scrap.reg";
 }
 
-std::string quotedIfBlank(const std::string& text) {
-  return holdsBlank(text) ? "\"" + text + "\"" : text;
-}
-
 std::string patchNotWrittenMessage(const std::string& path, const std::string& reason) {
-  std::string text =
-      "The settings were not applied, because the registry patch could not be written:\n\n" + path;
-  if (!reason.empty())
-    text += "\n\n" + reason;
-  return text;
+  return messageWithReason(
+      "The settings were not applied, because the registry patch could not be written:", path,
+      reason);
 }
 
 std::string importerNotStartedMessage(const std::string& importer, const std::string& reason) {
-  std::string text =
-      "The settings were not applied, because the registry editor could not be started:\n\n" +
-      importer;
-  if (!reason.empty())
-    text += "\n\n" + reason;
-  return text;
+  return messageWithReason(
+      "The settings were not applied, because the registry editor could not be started:", importer,
+      reason);
 }
 
 std::string importerCommandLine(const std::string& patch) {

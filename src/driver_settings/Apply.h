@@ -42,7 +42,4 @@ std::string patchPath(const std::string& windowsDirectory);
 // when it holds a blank (a per-user Windows directory under "Documents and Settings").
 std::string importerCommandLine(const std::string& patch);
 
-// `text` in double quotes when it holds a blank or a tab, else as it stands.
-std::string quotedIfBlank(const std::string& text);
-
 }  // namespace morvane

@@ -11,14 +11,6 @@ bool isDigit(char c) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && isBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 bool toInt16(std::string_view text, std::int16_t& out) {
   text = trimBlanks(text);
   std::size_t i = 0;

@@ -11,7 +11,4 @@ namespace morvane {
 // before the 16-bit signed range check. Anything else (empty text included) does not convert.
 bool toInt16(std::string_view text, std::int16_t& out);
 
-// Blanks are spaces and tabs.
-std::string_view trimBlanks(std::string_view text);
-
 }  // namespace morvane

@@ -49,12 +49,12 @@ class Win32Host : public Host {
   bool showsWindow(ProcessId process) override;
   bool lockApplies(unsigned milliseconds) override;
   void unlockApplies() override;
+  std::string ownExePath() override;
   // In Registry_win.cpp.
   bool registryHolds(const std::vector<RegistryValue>& values) override;
   RegistryRead readRegistry(RegistryValue& value) override;
   bool deleteRegistryValue(const std::string& key, const std::string& name) override;
   bool failureIsDenied() override;
-  std::string ownExePath() override;
   // In Identity_win.cpp.
   bool isMorvane(const std::string& path) override;
   std::string headlessMark() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/Letters.h"
+#include "text/Message.h"
 
 namespace morvane {
 
@@ -117,10 +118,7 @@ bool startsMorvane(const ApplicationStart& application, Host& host) {
 const char* const namesFolderReason = "It is a folder, not a program.";
 
 std::string notStartedMessage(const std::string& application, const std::string& reason) {
-  std::string text = "The application could not be started:\n\n" + application;
-  if (!reason.empty())
-    text += "\n\n" + reason;
-  return text;
+  return messageWithReason("The application could not be started:", application, reason);
 }
 
 ApplicationStart readApplication(const std::string& text, Host& host) {

@@ -1,6 +1,5 @@
 #include "launch/Startup.h"
 
-#include "driver_settings/Number.h"
 #include "launch/HeadlessChain.h"
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"

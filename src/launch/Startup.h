@@ -20,8 +20,9 @@ constexpr int kExitChainRefused = 6;  // the setting file came round again in it
                                       // was applied or started
 int exitCodeFor(Outcome outcome);
 
-// Runs once the main window holds its initial values and before it is shown. With no arguments
-// on the command line it returns at once and the window is used as usual. Otherwise the
+// Runs at start-up over the values the program starts with, before any window is shown: the
+// main window's controls, or, for a run that makes no window, values held in memory. With no
+// arguments on the command line it returns at once and the window is used as usual. Otherwise the
 // arguments are a setting file's path: that file is loaded, applied, its application started
 // (never a Morvane) with the chain's mark, and the process ends without showing the window, with
 // its exit code. A file that cannot be read whole, header first, is only reported: nothing is

@@ -1,8 +1,8 @@
 #include "setting_files/FileCommands.h"
 
-#include "driver_settings/Apply.h"
 #include "setting_files/SettingFile.h"
 #include "text/Letters.h"
+#include "text/Message.h"
 
 namespace morvane {
 namespace {
@@ -47,10 +47,7 @@ bool saveSettingFile(const std::string& path, const DriverSettings& settings, Ho
 }
 
 std::string saveFailedMessage(const std::string& path, const std::string& reason) {
-  std::string text = "The setting file could not be saved:\n\n" + path;
-  if (!reason.empty())
-    text += "\n\n" + reason;
-  return text;
+  return messageWithReason("The setting file could not be saved:", path, reason);
 }
 
 void Command3_Click(DriverSettings& settings, Host& host, std::string* settingFile) {

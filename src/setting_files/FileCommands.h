@@ -29,10 +29,11 @@ std::string askWhereToSave(Host& host, const std::string& initialName);
 bool saveSettingFile(const std::string& path, const DriverSettings& settings, Host& host);
 
 // A file dropped onto the window. A shortcut counts as what it points to, with its arguments (a
-// shortcut to a shortcut as what the second one points to). A
-// setting file (".mvs", any letter case) is loaded as "Load Setting File" loads the one chosen
-// in its dialog; a folder changes nothing; any other file becomes the application, as "..."
-// makes the one chosen in its dialog, followed by the shortcut's arguments.
+// shortcut to a shortcut as what the second one points to). A setting file (one ending in ".mvs",
+// any letter case, or any file whose first line is the setting-file header, as a file saved
+// under a name without an ending is) is loaded as "Load Setting File" loads the one chosen in its
+// dialog; a folder changes nothing; any other file becomes the application, as "..." makes the
+// one chosen in its dialog, followed by the shortcut's arguments.
 void dropFile(const std::string& path, DriverSettings& settings, Host& host, ShellLinks& links,
               std::string* settingFile = nullptr);
 

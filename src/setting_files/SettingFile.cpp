@@ -7,6 +7,7 @@
 #include "driver_settings/Number.h"
 #include "setting_files/LineCutter.h"
 #include "text/Digits.h"
+#include "text/Letters.h"
 
 namespace morvane {
 

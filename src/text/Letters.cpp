@@ -10,6 +10,18 @@ char upper(char c) {
 
 }  // namespace
 
+std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string quotedIfBlank(const std::string& text) {
+  return holdsBlank(text) ? "\"" + text + "\"" : text;
+}
+
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;

@@ -20,8 +20,8 @@ std::string binDir() {
 
 std::string readFileBytes(const std::string& path) {
   // The stand-ins append to their log with the file held for themselves, one line at a time: a
-  // read in that moment is refused, and is tried again rather than taken for a missing file (an
-  // empty log once failed a test under the emulator, whose writes take longest).
+  // read in that moment is refused, and is tried again rather than taken for a missing file
+  // (an emulated stand-in holds the file longest).
   HANDLE file = INVALID_HANDLE_VALUE;
   waitFor(
       [&] {

@@ -26,8 +26,8 @@ class ProcessTrail;
 // `timeoutMs` (it is then killed). Its exit code goes to `exitCodeOut`, and the tick count at
 // which its end was seen to `endedAtOut`. With a `trail`, the process and every one it starts
 // are followed there from their start. A program that is there and that Wine cannot start at
-// all (seen under load: CreateProcess of morvane.exe failing inside Wine) ends the test program
-// as Wine's breakdown, saying the error; one that is missing only fails the call.
+// all (CreateProcess failing inside Wine, which a loaded machine brings about) ends the test
+// program as Wine's breakdown, saying the error; one that is missing only fails the call.
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
               const std::function<void(DWORD processId)>& whileRunning = {},
               DWORD* processIdOut = nullptr, const char* currentDirectory = nullptr,
