@@ -5,22 +5,22 @@
 namespace morvane {
 
 constexpr std::array<FieldInfo, kFieldCount> kFields = {{
-    {Field::doNotWaitAfter3DOps, "doNotWaitAfter3DOps", Rule::checkState, 2, 0, "",
+    {Field::doNotWaitAfter3DOps, "doNotWaitAfter3DOps", Rule::checkState, 2, 0, "", 0,
      DriverKey::ddhal, "DoNotWaitAfter3DOps", PatchForm::switchDword, 1, 3,
      "Do not wait after doing 3D operations"},
-    {Field::pageFlipping, "pageFlipping", Rule::checkState, 2, 0, "", DriverKey::ddhal,
+    {Field::pageFlipping, "pageFlipping", Rule::checkState, 2, 0, "", 1, DriverKey::ddhal,
      "PageFlipping", PatchForm::switchDword, 1, 4, "Page Flipping"},
-    {Field::useFastColorFill, "useFastColorFill", Rule::checkState, 2, 0, "", DriverKey::ddhal,
+    {Field::useFastColorFill, "useFastColorFill", Rule::checkState, 2, 0, "", 2, DriverKey::ddhal,
      "UseFastColorFill", PatchForm::switchDword, 1, 5, "Use Fast Colour Fills"},
-    {Field::texPerspLevel, "texPerspLevel", Rule::slider, 10, 10, "", DriverKey::atid3d,
+    {Field::texPerspLevel, "texPerspLevel", Rule::slider, 10, 10, "", 3, DriverKey::atid3d,
      "u32TexPerspLevel", PatchForm::decimalString, 0, 1, "Perspective Correction, first slider"},
-    {Field::quad2Linear, "quad2Linear", Rule::slider, 256, 0, "", DriverKey::atid3d,
+    {Field::quad2Linear, "quad2Linear", Rule::slider, 256, 0, "", 4, DriverKey::atid3d,
      "u32Quad2Linear", PatchForm::hexDword, 0, 2, "Perspective Correction, second slider"},
-    {Field::subDivideBoost, "subDivideBoost", Rule::checkState, 2, 0, "", DriverKey::atid3d,
+    {Field::subDivideBoost, "subDivideBoost", Rule::checkState, 2, 0, "", 5, DriverKey::atid3d,
      "u32SubDivide", PatchForm::switchDword, 15, 0, "Sub Division Speed Boost"},
-    {Field::settingName, "settingName", Rule::text, 0, 0, "Your Changed Settings", DriverKey::none,
-     "", PatchForm::none, 0, 0, "Setting Name"},
-    {Field::applicationPath, "applicationPath", Rule::text, 0, 0, "", DriverKey::none, "",
+    {Field::settingName, "settingName", Rule::text, 0, 0, "Your Changed Settings", 6,
+     DriverKey::none, "", PatchForm::none, 0, 0, "Setting Name"},
+    {Field::applicationPath, "applicationPath", Rule::text, 0, 0, "", 7, DriverKey::none, "",
      PatchForm::none, 0, 0, "Application to run (if any)"},
 }};
 
@@ -35,6 +35,34 @@ constexpr bool rowsInFieldOrder() {
   return true;
 }
 static_assert(rowsInFieldOrder(), "kFields must list the fields in their enum's order");
+
+// The lines of every setting file saved so far, in their order. Players' files hold them so, and
+// every earlier Morvane reads them so: a new field takes a line after these, never one of them.
+constexpr Field kLinesSavedSoFar[] = {
+    Field::doNotWaitAfter3DOps, Field::pageFlipping,    Field::useFastColorFill,
+    Field::texPerspLevel,       Field::quad2Linear,     Field::subDivideBoost,
+    Field::settingName,         Field::applicationPath,
+};
+
+// Each field has a line of its own, the lines follow each other from 0, and those of the files
+// saved so far keep their places.
+constexpr bool fileLinesKeepTheirPlaces() {
+  bool taken[kFieldCount] = {};
+  for (const FieldInfo& info : kFields) {
+    if (info.fileLine < 0 || info.fileLine >= kFieldCount || taken[info.fileLine])
+      return false;
+    taken[info.fileLine] = true;
+  }
+  int line = 0;
+  for (Field field : kLinesSavedSoFar) {
+    if (kFields[static_cast<int>(field)].fileLine != line++)
+      return false;
+  }
+  return true;
+}
+static_assert(fileLinesKeepTheirPlaces(),
+              "each field needs a setting-file line of its own, after those of the files "
+              "saved so far, which never move");
 
 // The driver's values take the patch's places 0, 1, 2 and on, one each, and each key's values
 // stand together, so that its header is written once before them.
@@ -88,6 +116,13 @@ std::array<const FieldInfo*, kFieldCount> driverValuesInPatchOrder(int& count) {
     if (isDriverValue(info) && info.patchPlace >= 0 && info.patchPlace < count)
       rows[info.patchPlace] = &info;
   }
+  return rows;
+}
+
+std::array<const FieldInfo*, kFieldCount> fieldsInFileOrder() {
+  std::array<const FieldInfo*, kFieldCount> rows{};
+  for (const FieldInfo& info : kFields)
+    rows[info.fileLine] = &info;
   return rows;
 }
 

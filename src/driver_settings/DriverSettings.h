@@ -1,9 +1,11 @@
 // The values the user edits, with the rules every writer obeys.
 //
-// All of the program's knowledge about a field (its name, the rule that decides which values it
-// takes, its initial value, and the driver's key, value and place in the registry patch) lives in
-// one table, kFields, which the patch builder, the setting-file writer and reader and the tests
-// all walk. A setting file holds the fields in the table's order, one a line, after its head.
+// What the program knows of each field as data (its name, the rule that decides which values it
+// takes, its initial value, its line in a setting file, the driver's key, value and place in the
+// registry patch, and the words the window's messages name it by) is one row of one table,
+// kFields, which the patch builder, the setting-file writer and reader, the driver-value commands
+// and the tests all walk. Where a field stands on the window is the layout's table
+// (window/Layout_win.cpp).
 #pragma once
 
 #include <array>
@@ -52,6 +54,9 @@ struct FieldInfo {
   int maximum;  // sliders only
   std::int16_t initialNumber;
   const char* initialText;
+  // The field's line among a setting file's lines after its head (0 first). Files already saved
+  // hold these places: a new field takes the next line after the last, and none ever moves.
+  int fileLine;
   // The driver's value: its key, its name, how it is printed, and its place among the patch's
   // values (0 first); each key's values stand together in the patch.
   DriverKey key;
@@ -65,18 +70,20 @@ struct FieldInfo {
 };
 
 constexpr int kFieldCount = static_cast<int>(Field::end);
-// In field order, which is also the order of a setting file's lines after its head.
+// In field order.
 extern const std::array<FieldInfo, kFieldCount> kFields;
 
 // A setting file: its head (the header, the hyphens and an empty line), then one line a field.
 constexpr int kSettingFileHeadLines = 3;
 constexpr int kSettingFileLines = kSettingFileHeadLines + kFieldCount;
-// The 1-based line of a setting file that holds `field`.
-constexpr int settingFileLine(Field field) {
-  return kSettingFileHeadLines + 1 + static_cast<int>(field);
-}
 
 const FieldInfo& fieldInfo(Field field);
+// The 1-based line of a setting file that holds `field`.
+inline int settingFileLine(Field field) {
+  return kSettingFileHeadLines + 1 + fieldInfo(field).fileLine;
+}
+// The rows in the order of a setting file's lines.
+std::array<const FieldInfo*, kFieldCount> fieldsInFileOrder();
 inline bool isDriverValue(const FieldInfo& info) {
   return info.key != DriverKey::none;
 }

@@ -5,14 +5,33 @@
 
 namespace morvane {
 
-const char* const driverDefaultsQuestion =
-    "Remove Morvane's six values from the registry, so that the driver uses its own defaults?";
-const char* const noDriverValuesSetMessage =
-    "None of the six values is set, so the driver uses its own defaults for all six; the window "
-    "keeps what it showed.";
-const char* const driverDefaultsGivenMessage =
-    "Morvane's six values are gone from the registry, so the driver uses its own defaults.\n\n"
-    "The window still shows the earlier values: Apply would write them again.";
+namespace {
+
+// How many values the messages speak of, in words, as the table counts them.
+std::string valueCount() {
+  int count = 0;
+  driverValuesInPatchOrder(count);
+  return countInWords(static_cast<unsigned long>(count));
+}
+
+}  // namespace
+
+std::string driverDefaultsQuestion() {
+  return "Remove Morvane's " + valueCount() +
+         " values from the registry, so that the driver uses its own defaults?";
+}
+
+std::string noDriverValuesSetMessage() {
+  const std::string count = valueCount();
+  return "None of the " + count + " values is set, so the driver uses its own defaults for all " +
+         count + "; the window keeps what it showed.";
+}
+
+std::string driverDefaultsGivenMessage() {
+  return "Morvane's " + valueCount() +
+         " values are gone from the registry, so the driver uses its own defaults.\n\n"
+         "The window still shows the earlier values: Apply would write them again.";
+}
 
 namespace {
 
@@ -91,7 +110,7 @@ void showCurrentDriverValues(DriverSettings& settings, Host& host) {
     }
   }
   if (unset == values) {
-    host.messageBox(noDriverValuesSetMessage, MessageIcon::information);
+    host.messageBox(noDriverValuesSetMessage(), MessageIcon::information);
     return;
   }
   const std::string text = valuesNotShownMessage(absent, unusable, unread);
@@ -100,7 +119,7 @@ void showCurrentDriverValues(DriverSettings& settings, Host& host) {
 }
 
 void giveDriverDefaults(Host& host) {
-  if (!host.askYesNo(driverDefaultsQuestion))
+  if (!host.askYesNo(driverDefaultsQuestion()))
     return;
   std::string remaining, unread;
   bool denied = false;
@@ -119,7 +138,7 @@ void giveDriverDefaults(Host& host) {
       addLine(remaining, info.label + (reason.empty() ? "" : ": " + reason));
   }
   if (remaining.empty() && unread.empty()) {
-    host.messageBox(driverDefaultsGivenMessage, MessageIcon::information);
+    host.messageBox(driverDefaultsGivenMessage(), MessageIcon::information);
     return;
   }
   std::string text;

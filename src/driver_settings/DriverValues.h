@@ -9,11 +9,12 @@
 
 namespace morvane {
 
-extern const char* const driverDefaultsQuestion;
+// The texts count the driver's values, as the table holds them, in words.
+std::string driverDefaultsQuestion();
 // "Show Current Driver Values" when the registry holds none of the values.
-extern const char* const noDriverValuesSetMessage;
+std::string noDriverValuesSetMessage();
 // "Driver Defaults..." when every value is gone.
-extern const char* const driverDefaultsGivenMessage;
+std::string driverDefaultsGivenMessage();
 
 // "Show Current Driver Values": each driver value the registry holds as the patch would write it
 // goes into its field; any other leaves its field alone and is named, by the window's own word

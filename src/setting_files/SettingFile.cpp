@@ -69,7 +69,8 @@ bool beginsAsSettingFile(const std::string& path, Host& host) {
 
 std::string writeSettingFile(const DriverSettings& settings) {
   std::string text = std::string(settingFileHeader) + "\r\n" + kSeparator + "\r\n\r\n";
-  for (const FieldInfo& info : kFields) {
+  for (const FieldInfo* row : fieldsInFileOrder()) {
+    const FieldInfo& info = *row;
     text += isNumber(info.field) ? printInteger(settings.number(info.field))
                                  : settings.text(info.field);
     text += "\r\n";
@@ -110,7 +111,8 @@ SettingFileRead readSettingFile(const std::string& path, DriverSettings& setting
   readText();  // the hyphens
   readText();  // the empty line
 
-  for (const FieldInfo& info : kFields) {
+  for (const FieldInfo* row : fieldsInFileOrder()) {
+    const FieldInfo& info = *row;
     if (isNumber(info.field)) {
       reader.next(numberHolder);
       const std::string_view number = trimBlanks(numberHolder);

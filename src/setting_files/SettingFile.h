@@ -1,6 +1,6 @@
 // Setting files (.mvs): single-byte text, CR LF after each line. The head (the header, fifty
-// hyphens, an empty line), then one line for each field of kFields, in its order: the driver
-// options as integers, the setting's name, the application's command line.
+// hyphens, an empty line), then one line for each field of kFields, in the order of their
+// fileLine: the numbers as integers, the texts as they stand.
 #pragma once
 
 #include <cstddef>

@@ -19,6 +19,12 @@ std::string printInteger(long value) {
   return "-" + printUnsigned(0ul - static_cast<unsigned long>(value));
 }
 
+std::string countInWords(unsigned long count) {
+  static const char* const kWords[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
+                                       "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+  return count < sizeof kWords / sizeof kWords[0] ? kWords[count] : printUnsigned(count);
+}
+
 std::string printHex8(unsigned long value) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string text(8, '0');

@@ -13,5 +13,7 @@ std::string printInteger(long value);
 std::string printUnsigned(unsigned long value);
 // Eight upper-case hexadecimal digits, as the registry patch writes a dword.
 std::string printHex8(unsigned long value);
+// A count as a message says it: "no", "one" to "twelve", digits past twelve.
+std::string countInWords(unsigned long count);
 
 }  // namespace morvane

@@ -88,14 +88,12 @@ constexpr ControlEntry frame(Ctl id, Container in, Place at, Container provides)
   return e;
 }
 
-// The form's height sets the rest: the buttons along its bottom, the tab strip down to just
-// above them, and each page's frame down to just above the tab strip's bottom edge.
+// Heights below are worked out from what the frames hold (placedBelowTheFrames), and are drawn
+// as 0 in the rows; these are the tops and sizes that are drawn.
 constexpr int kButtonHeight = 345;
-constexpr int kButtonTop = kFormHeight - kButtonHeight - 60;
 constexpr int kTabTop = 105;
-constexpr int kTabHeight = kButtonTop - 45 - kTabTop;
 constexpr int kFrameTop = 390;
-constexpr int kFrameHeight = kTabHeight - 150 - kFrameTop;
+constexpr int kWorkedOut = 0;
 
 constexpr const char* W1 =
     "This application allows you to change settings used by the 3D hardware when running 3D "
@@ -121,8 +119,8 @@ constexpr const char* kCredit = "Morvane is free.";
 }  // namespace
 
 // Containers come before the controls they hold; the order within a container is the Tab order.
-constexpr ControlEntry kControls[kControlCount] = {
-    tab(Ctl::SSTab1, C::form, {30, kTabTop, 4830, kTabHeight}),
+constexpr std::array<ControlEntry, kControlCount> kDrawn = {
+    tab(Ctl::SSTab1, C::form, {30, kTabTop, 4830, kWorkedOut}),
 
     picture(Ctl::Picture2, C::welcome, {660, 480, 3525, 465}, "BANNER"),
     panel(Ctl::Picture1, C::welcome, {165, 1080, 4515, 3345}, C::picture1),
@@ -136,7 +134,7 @@ constexpr ControlEntry kControls[kControlCount] = {
     image(Ctl::Image2, C::picture1, {3825, 2550, 600, 735}, "LOGO"),
     label(Ctl::Label1, C::welcome, {3330, 4485, 1275, 165}, kCredit, kLine, Fn::tahomaSmall, kGrey),
 
-    frame(Ctl::Frame1, C::settings, {135, kFrameTop, 4560, kFrameHeight}, C::frame1),
+    frame(Ctl::Frame1, C::settings, {135, kFrameTop, 4560, kWorkedOut}, C::frame1),
     label(Ctl::Label2, C::frame1, {45, 165, 4485, 195},
           "Here is where you save && load settings for certain applications", kLine, Fn::tahoma),
     label(Ctl::Label3, C::frame1, {105, 525, 1050, 195}, "Setting Name :", kLine, Fn::dialog,
@@ -160,7 +158,7 @@ constexpr ControlEntry kControls[kControlCount] = {
     check(Ctl::Check3, C::frame1, {720, 3585, 3480, 480}, "Use Fast Colour Fills",
           Field::useFastColorFill, BS_MULTILINE),
 
-    frame(Ctl::Frame2, C::perspective, {135, kFrameTop, 4560, kFrameHeight}, C::frame2),
+    frame(Ctl::Frame2, C::perspective, {135, kFrameTop, 4560, kWorkedOut}, C::frame2),
     label(Ctl::Label5, C::frame2, {60, 180, 4410, 585}, P1, SS_CENTER, Fn::tahoma),
     picture(Ctl::Picture6, C::frame2, {105, 1005, 525, 555}, "RECEDING_PANELS"),
     label(Ctl::Label6, C::frame2, {855, 915, 210, 780}, "F A S T", kWrap),
@@ -176,9 +174,9 @@ constexpr ControlEntry kControls[kControlCount] = {
           "Sub Division Speed Boost (Not very much)", Field::subDivideBoost),
 
     // The buttons under the tabs come last in the Tab order, after the shown page's controls.
-    button(Ctl::Command6, C::form, {1650, kButtonTop, 1020, kButtonHeight}, "Run App"),
-    button(Ctl::Command1, C::form, {2745, kButtonTop, 1020, kButtonHeight}, "Apply"),
-    button(Ctl::Command2, C::form, {3840, kButtonTop, 1020, kButtonHeight}, "Close"),
+    button(Ctl::Command6, C::form, {1650, kWorkedOut, 1020, kButtonHeight}, "Run App"),
+    button(Ctl::Command1, C::form, {2745, kWorkedOut, 1020, kButtonHeight}, "Apply"),
+    button(Ctl::Command2, C::form, {3840, kWorkedOut, 1020, kButtonHeight}, "Close"),
 };
 
 constexpr LineEntry kLines[] = {
@@ -188,6 +186,55 @@ constexpr LineEntry kLines[] = {
     {"Line4", C::frame2, 1575, 2850, 3360, 2850, RGB(224, 0, 0), 2},
 };
 const int kLineCount = sizeof kLines / sizeof kLines[0];
+
+namespace {
+
+// The lowest edge of anything drawn in the frames: their controls and their lines.
+constexpr int lowestInTheFrames() {
+  auto inAFrame = [](Container in) {
+    for (const ControlEntry& entry : kDrawn) {
+      if (entry.kind == Kind::frame && entry.provides == in)
+        return true;
+    }
+    return false;
+  };
+  int lowest = 0;
+  for (const ControlEntry& entry : kDrawn) {
+    if (inAFrame(entry.container) && entry.top + entry.height > lowest)
+      lowest = entry.top + entry.height;
+  }
+  for (const LineEntry& line : kLines) {
+    if (inAFrame(line.container) && line.y2 > lowest)
+      lowest = line.y2;
+  }
+  return lowest;
+}
+
+// Each frame reaches a margin below the lowest thing any frame holds, so that both pages' frames
+// are the same size; the tab strip reaches just below the frames, the buttons stand under the
+// tab strip, and the form ends just below them.
+constexpr int kFrameHeight = lowestInTheFrames() + 120;
+constexpr int kTabHeight = kFrameTop + kFrameHeight + 150;
+constexpr int kButtonTop = kTabTop + kTabHeight + 45;
+constexpr int kFormHeightTwips = kButtonTop + kButtonHeight + 60;
+
+constexpr std::array<ControlEntry, kControlCount> placedBelowTheFrames() {
+  std::array<ControlEntry, kControlCount> rows = kDrawn;
+  for (ControlEntry& entry : rows) {
+    if (entry.kind == Kind::frame)
+      entry.height = kFrameHeight;
+    else if (entry.kind == Kind::tab)
+      entry.height = kTabHeight;
+    else if (entry.kind == Kind::button && entry.container == Container::form)
+      entry.top = kButtonTop;
+  }
+  return rows;
+}
+
+}  // namespace
+
+const int kFormHeight = kFormHeightTwips;
+constexpr std::array<ControlEntry, kControlCount> kControls = placedBelowTheFrames();
 
 namespace {
 
@@ -233,7 +280,7 @@ constexpr bool eachFieldHasOneControl() {
 // frame's own.
 constexpr Place sizeOf(Container container) {
   if (container == Container::form)
-    return {0, 0, kFormWidth, kFormHeight};
+    return {0, 0, kFormWidth, kFormHeightTwips};
   for (const ControlEntry& entry : kControls) {
     const bool pageOfIt = entry.kind == Kind::tab && isPage(container);
     if (pageOfIt || (entry.provides == container && entry.kind != Kind::tab))

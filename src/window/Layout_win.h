@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 #include "driver_settings/DriverSettings.h"
 
 namespace morvane {
@@ -148,7 +150,7 @@ struct LineEntry {
   int width;
 };
 
-extern const ControlEntry kControls[kControlCount];
+extern const std::array<ControlEntry, kControlCount> kControls;
 extern const LineEntry kLines[];
 extern const int kLineCount;
 
@@ -160,8 +162,9 @@ inline const ControlEntry& entryOf(Ctl id) {
 Ctl controlOf(Field field);
 
 // Size of the window's client area, in twips. (Taken as the outer size, the caption and frame
-// would push the buttons along the bottom partly out of the window.)
+// would push the buttons along the bottom partly out of the window.) The height follows from
+// what the tabs hold (Layout_win.cpp).
 constexpr int kFormWidth = 4935;
-constexpr int kFormHeight = 5280;
+extern const int kFormHeight;
 
 }  // namespace morvane

@@ -153,10 +153,14 @@ std::vector<std::string> linesOf(std::string_view bytes, std::size_t limit) {
 }
 
 // The model's own statement of the layout: after the head, the line of each field of the table,
-// in its order; a line holds a number when its field does.
+// at its fileLine; a line holds a number when its field does.
 bool isNumberLine(int line) {
-  const int field = line - kSettingFileHeadLines - 1;
-  return field >= 0 && field < kFieldCount && isNumber(kFields[field].field);
+  const int fileLine = line - kSettingFileHeadLines - 1;
+  for (const FieldInfo& info : kFields) {
+    if (info.fileLine == fileLine)
+      return isNumber(info.field);
+  }
+  return false;
 }
 
 // What a field's value comes from: its own line, or, when the file stops short of it, for a

@@ -10,7 +10,13 @@ namespace {
 
 TEST(DriverSettings, FreshSettingsHoldTheInitialValues) {
   MemorySettings settings;
-  EXPECT_EQ(numbersOf(settings), (std::vector<int>{0, 0, 0, 10, 0, 0}));
+  // Every switch starts off, and the first slider at its slowest, most accurate place.
+  for (const FieldInfo& info : kFields) {
+    if (isNumber(info.field)) {
+      EXPECT_EQ(settings.number(info.field), info.field == Field::texPerspLevel ? 10 : 0)
+          << info.name;
+    }
+  }
   EXPECT_EQ(settings.text(Field::settingName), "Your Changed Settings");
   EXPECT_EQ(settings.text(Field::applicationPath), "");
 }

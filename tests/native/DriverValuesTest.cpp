@@ -4,9 +4,12 @@
 #include "RecordingHost.h"
 #include "driver_settings/DriverValues.h"
 #include "driver_settings/RegistryPatch.h"
+#include "text/Digits.h"
 
 namespace morvane {
 namespace {
+
+using F = Field;
 
 RegistryValue dword(unsigned long number) {
   RegistryValue value;
@@ -67,18 +70,28 @@ TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds)
     std::vector<int> shown;  // the fields start as 2 0 2 7 9 0
     std::string message;     // "" for none
   } cases[] = {
-      {"every value set", [](RecordingHost&) {}, {1, 0, 0, 3, 128, 1}, ""},
-      {"none set",
-       [](RecordingHost& host) { host.registry.clear(); },
-       {2, 0, 2, 7, 9, 0},
-       noDriverValuesSetMessage},
+      {"every value set", [](RecordingHost&) {},
+       numbersWith({{F::doNotWaitAfter3DOps, 1},
+                    {F::texPerspLevel, 3},
+                    {F::quad2Linear, 128},
+                    {F::subDivideBoost, 1}}),
+       ""},
+      {"none set", [](RecordingHost& host) { host.registry.clear(); },
+       numbersWith({{F::doNotWaitAfter3DOps, 2},
+                    {F::useFastColorFill, 2},
+                    {F::texPerspLevel, 7},
+                    {F::quad2Linear, 9}}),
+       noDriverValuesSetMessage()},
       {"one absent, one out of range, one refused",
        [](RecordingHost& host) {
          host.registry.erase(pathOf(Field::pageFlipping));
          host.registry[pathOf(Field::subDivideBoost)] = dword(1);
          host.unreadable = {pathOf(Field::useFastColorFill)};
        },
-       {1, 0, 2, 3, 128, 0},
+       numbersWith({{F::doNotWaitAfter3DOps, 1},
+                    {F::useFastColorFill, 2},
+                    {F::texPerspLevel, 3},
+                    {F::quad2Linear, 128}}),
        std::string(kNotShown) +
            "\nNot set, so the driver uses its own default:\nPage Flipping\n"
            "\nNot a value Morvane writes (another type, or out of range):\n"
@@ -89,14 +102,20 @@ TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds)
          host.registry[pathOf(Field::texPerspLevel)] = dword(3);
          host.registry[pathOf(Field::quad2Linear)] = string("128");
        },
-       {1, 0, 0, 7, 9, 1},
+       numbersWith({{F::doNotWaitAfter3DOps, 1},
+                    {F::texPerspLevel, 7},
+                    {F::quad2Linear, 9},
+                    {F::subDivideBoost, 1}}),
        std::string(kNotShown) +
            "\nNot a value Morvane writes (another type, or out of range):\n"
            "Perspective Correction, first slider: 3 (Morvane writes the text \"0\" to \"10\")\n"
            "Perspective Correction, second slider: \"128\" (Morvane writes 0 to 256)"},
       {"the largest number a DWORD holds",
        [](RecordingHost& host) { host.registry[pathOf(Field::quad2Linear)] = dword(4294967295ul); },
-       {1, 0, 0, 3, 9, 1},
+       numbersWith({{F::doNotWaitAfter3DOps, 1},
+                    {F::texPerspLevel, 3},
+                    {F::quad2Linear, 9},
+                    {F::subDivideBoost, 1}}),
        std::string(kNotShown) +
            "\nNot a value Morvane writes (another type, or out of range):\n"
            "Perspective Correction, second slider: 4294967295 (Morvane writes 0 to 256)"},
@@ -107,7 +126,10 @@ TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds)
     holdEveryValue(host);
     c.change(host);
     MemorySettings settings;
-    ASSERT_TRUE(setNumbers(settings, {2, 0, 2, 7, 9, 0}));
+    ASSERT_TRUE(setNumbers(settings, numbersWith({{F::doNotWaitAfter3DOps, 2},
+                                                  {F::useFastColorFill, 2},
+                                                  {F::texPerspLevel, 7},
+                                                  {F::quad2Linear, 9}})));
     showCurrentDriverValues(settings, host);
     EXPECT_EQ(numbersOf(settings), c.shown);
     EXPECT_EQ(host.messages,
@@ -138,16 +160,19 @@ TEST(DriverValues, ValuesThisUserMayNotReadAreNeverTakenForUnset) {
 
 // The messages say in words how many values there are, so the word has to follow the table.
 TEST(DriverValues, MessagesCountTheValuesInWords) {
-  const char* const words[] = {"no",  "one",   "two",   "three", "four", "five",
-                               "six", "seven", "eight", "nine",  "ten"};
+  const struct {
+    unsigned long count;
+    const char* words;
+  } counts[] = {{0, "no"}, {1, "one"}, {6, "six"}, {7, "seven"}, {12, "twelve"}, {13, "13"}};
+  for (const auto& c : counts)
+    EXPECT_EQ(countInWords(c.count), c.words);
   int count = 0;
   for (const FieldInfo& info : kFields)
     count += isDriverValue(info) ? 1 : 0;
-  ASSERT_LT(count, 11);
-  const std::string word = std::string(" ") + words[count] + " values ";
-  for (const char* text :
-       {driverDefaultsQuestion, noDriverValuesSetMessage, driverDefaultsGivenMessage}) {
-    EXPECT_NE(std::string(text).find(word), std::string::npos) << text;
+  const std::string word = " " + countInWords(static_cast<unsigned long>(count)) + " values ";
+  for (const std::string& text :
+       {driverDefaultsQuestion(), noDriverValuesSetMessage(), driverDefaultsGivenMessage()}) {
+    EXPECT_NE(text.find(word), std::string::npos) << text;
   }
 }
 
@@ -159,7 +184,7 @@ TEST(DriverValues, DefaultsSayWhatTheyDidAfterYesAndNothingAfterNo) {
     host.answerYes = yes;
     giveDriverDefaults(host);
     EXPECT_EQ(host.registry.size(), yes ? 0u : 6u);
-    EXPECT_EQ(host.messages, yes ? std::vector<std::string>{driverDefaultsGivenMessage}
+    EXPECT_EQ(host.messages, yes ? std::vector<std::string>{driverDefaultsGivenMessage()}
                                  : std::vector<std::string>{});
     EXPECT_EQ(host.messageIcons, yes ? std::vector<MessageIcon>{MessageIcon::information}
                                      : std::vector<MessageIcon>{});

@@ -1,55 +1,49 @@
 #include <gtest/gtest.h>
 
 #include "RecordingHost.h"
+#include "SettingFiles.h"
 #include "driver_settings/Apply.h"
 #include "driver_settings/RegistryPatch.h"
+#include "text/Digits.h"
 
 namespace morvane {
 namespace {
 
-std::string patch(const char* subDivide, const char* persp, const char* quad, const char* wait,
-                  const char* flip, const char* fill) {
-  return std::string(
-             "REGEDIT4\r\n"
-             "\r\n"
-             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\3D]\r\n"
-             "\r\n"
-             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\3D\\ATID3D]\r\n"
-             "\"u32SubDivide\"=dword:") +
-         subDivide + "\r\n\"u32TexPerspLevel\"=\"" + persp +
-         "\"\r\n\"u32Quad2Linear\"=dword:" + quad +
-         "\r\n"
-         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\DDHAL]\r\n"
-         "\r\n"
-         "\"DoNotWaitAfter3DOps\"=dword:" +
-         wait + "\r\n\"PageFlipping\"=dword:" + flip + "\r\n\"UseFastColorFill\"=dword:" + fill +
-         "\r\n";
+// The patch's line for a driver value, as the importer reads it.
+std::string lineOf(Field field, const std::string& data) {
+  return "\"" + std::string(fieldInfo(field).registryValue) + "\"=" + data + "\r\n";
+}
+bool holdsLine(const std::string& patch, const std::string& line) {
+  return patch.find("\r\n" + line) != std::string::npos;
 }
 
-void setChecks(MemorySettings& settings, std::int16_t state) {
-  for (Field f : {Field::doNotWaitAfter3DOps, Field::pageFlipping, Field::useFastColorFill,
-                  Field::subDivideBoost}) {
-    ASSERT_TRUE(settings.setNumber(f, state));
+TEST(RegistryPatch, GoldenValuesGiveTheGoldenBytes) {
+  MemorySettings settings;
+  setGoldenNumbers(settings);
+  EXPECT_EQ(registryPatch(settings), kGoldenPatch);
+}
+
+// Each switch writes its own on value when checked, and 0 when unchecked or grayed; the patch
+// keeps its lines whatever the values.
+TEST(RegistryPatch, SwitchesWriteTheirOnValueOnlyWhenChecked) {
+  MemorySettings initial;
+  const std::string unchecked = registryPatch(initial);
+  for (const FieldInfo& info : kFields) {
+    if (info.patchForm != PatchForm::switchDword)
+      continue;
+    SCOPED_TRACE(info.name);
+    for (const std::int16_t state : {0, 1, 2}) {
+      MemorySettings settings;
+      ASSERT_TRUE(settings.setNumber(info.field, state));
+      const std::string patch = registryPatch(settings);
+      EXPECT_EQ(patch.size(), unchecked.size());
+      const std::string written = state == 1 ? printHex8(info.onValue) : "00000000";
+      EXPECT_TRUE(holdsLine(patch, lineOf(info.field, "dword:" + written))) << patch;
+      if (state != 1) {
+        EXPECT_EQ(patch, unchecked);
+      }
+    }
   }
-}
-
-TEST(RegistryPatch, InitialSettings) {
-  MemorySettings settings;
-  EXPECT_EQ(registryPatch(settings),
-            patch("00000000", "10", "00000000", "00000000", "00000000", "00000000"));
-}
-
-TEST(RegistryPatch, AllChecked) {
-  MemorySettings settings;
-  setChecks(settings, 1);
-  EXPECT_EQ(registryPatch(settings),
-            patch("0000000F", "10", "00000000", "00000001", "00000001", "00000001"));
-}
-
-TEST(RegistryPatch, GrayedIsWrittenAsUnchecked) {
-  MemorySettings grayed, unchecked;
-  setChecks(grayed, 2);
-  EXPECT_EQ(registryPatch(grayed), registryPatch(unchecked));
 }
 
 TEST(RegistryPatch, SlidersPrintedDecimalAndHex) {
@@ -63,8 +57,12 @@ TEST(RegistryPatch, SlidersPrintedDecimalAndHex) {
     MemorySettings settings;
     settings.setNumber(Field::texPerspLevel, static_cast<std::int16_t>(c.persp));
     settings.setNumber(Field::quad2Linear, static_cast<std::int16_t>(c.quad));
-    EXPECT_EQ(registryPatch(settings),
-              patch("00000000", c.perspText, c.quadText, "00000000", "00000000", "00000000"));
+    const std::string patch = registryPatch(settings);
+    EXPECT_TRUE(
+        holdsLine(patch, lineOf(Field::texPerspLevel, "\"" + std::string(c.perspText) + "\"")))
+        << patch;
+    EXPECT_TRUE(holdsLine(patch, lineOf(Field::quad2Linear, std::string("dword:") + c.quadText)))
+        << patch;
   }
 }
 

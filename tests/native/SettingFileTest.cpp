@@ -5,6 +5,7 @@
 #include "FakeShellLinks.h"
 #include "Numbers.h"
 #include "RecordingHost.h"
+#include "SettingFiles.h"
 #include "setting_files/FileCommands.h"
 #include "setting_files/SettingFile.h"
 #include "text/Letters.h"
@@ -12,7 +13,9 @@
 namespace morvane {
 namespace {
 
-const std::string kHead = "Morvane Config File - Halvorsk\r\n" + std::string(50, '-') + "\r\n\r\n";
+using F = Field;
+
+const std::string kHead = settingFileHead();
 const char* const kPath = "C:\\x.mvs";
 
 struct Values {
@@ -29,7 +32,12 @@ void expectValues(const DriverSettings& s, const Values& want) {
 // Reads `content` into settings that start from a distinct, non-initial state.
 MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* valid = nullptr) {
   MemorySettings settings;
-  EXPECT_TRUE(setNumbers(settings, {1, 1, 1, 5, 99, 1}));
+  EXPECT_TRUE(setNumbers(settings, numbersWith({{F::doNotWaitAfter3DOps, 1},
+                                                {F::pageFlipping, 1},
+                                                {F::useFastColorFill, 1},
+                                                {F::texPerspLevel, 5},
+                                                {F::quad2Linear, 99},
+                                                {F::subDivideBoost, 1}})));
   settings.setText(Field::settingName, "old name");
   settings.setText(Field::applicationPath, "old app");
   host.files[kPath] = content;
@@ -39,22 +47,37 @@ MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* v
   return settings;
 }
 
-TEST(SettingFile, WritesTheHeadAndALineForEachField) {
+TEST(SettingFile, GoldenValuesGiveTheGoldenBytesAndBack) {
   MemorySettings settings;
-  settings.setNumber(Field::doNotWaitAfter3DOps, 2);
-  settings.setNumber(Field::quad2Linear, 256);
-  settings.setText(Field::applicationPath, "C:\\Games\\quake.exe");
-  EXPECT_EQ(writeSettingFile(settings),
-            kHead +
-                "2\r\n0\r\n0\r\n10\r\n256\r\n0\r\nYour Changed Settings\r\n"
-                "C:\\Games\\quake.exe\r\n");
+  setGoldenNumbers(settings);
+  settings.setText(Field::settingName, kGoldenName);
+  settings.setText(Field::applicationPath, kGoldenApplication);
+  EXPECT_EQ(writeSettingFile(settings), kGoldenSettingFile);
+  RecordingHost host;
+  const MemorySettings loaded = readFrom(kGoldenSettingFile, host);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(numbersOf(loaded), numbersOf(settings));
+  EXPECT_EQ(loaded.text(Field::settingName), kGoldenName);
+  EXPECT_EQ(loaded.text(Field::applicationPath), kGoldenApplication);
+  // The tests' own writer of whole files agrees with the golden bytes.
+  EXPECT_EQ(settingFileOf(kGoldenNumbers, kGoldenName, kGoldenApplication), kGoldenSettingFile);
 }
 
 TEST(SettingFile, RoundTripRestoresEveryFieldIncludingAwkwardTexts) {
   const Values cases[] = {
-      {{2, 1, 0, 3, 128, 1}, "Quake", "C:\\Games\\Quake\\quake.exe"},
-      {{0, 2, 2, 0, 256, 2}, "  lead, \"quoted\", trail  ", " C:\\a b\\x.exe -game \"c, d\" "},
-      {{1, 0, 1, 10, 0, 0}, "", ""},
+      {numbersWith({{F::doNotWaitAfter3DOps, 2},
+                    {F::pageFlipping, 1},
+                    {F::texPerspLevel, 3},
+                    {F::quad2Linear, 128},
+                    {F::subDivideBoost, 1}}),
+       "Quake", "C:\\Games\\Quake\\quake.exe"},
+      {numbersWith({{F::pageFlipping, 2},
+                    {F::useFastColorFill, 2},
+                    {F::texPerspLevel, 0},
+                    {F::quad2Linear, 256},
+                    {F::subDivideBoost, 2}}),
+       "  lead, \"quoted\", trail  ", " C:\\a b\\x.exe -game \"c, d\" "},
+      {numbersWith({{F::doNotWaitAfter3DOps, 1}, {F::useFastColorFill, 1}}), "", ""},
   };
   for (const Values& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,53 +106,104 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
        kHead.substr(0, 30) + "\n" + std::string(50, '-') +
            "\n\n1\n2\n0\n7\n200\n1\nName\nC:\\app.exe",
        false,
-       {{1, 2, 0, 7, 200, 1}, "Name", "C:\\app.exe"}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 2},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        "Name", "C:\\app.exe"}},
       {"blanks around numbers",
        kHead + " 1 \r\n\t2\r\n0\r\n 7\r\n200 \r\n1\r\nN\r\nA\r\n",
        false,
-       {{1, 2, 0, 7, 200, 1}, "N", "A"}},
-      {"only four lines", kHead + "2\r\n", false, {{2, 2, 2, 2, 2, 2}, "", ""}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 2},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        "N", "A"}},
+      {"only four lines",
+       kHead + "2\r\n",
+       false,
+       {numbersWith({{F::doNotWaitAfter3DOps, 2},
+                     {F::pageFlipping, 2},
+                     {F::useFastColorFill, 2},
+                     {F::texPerspLevel, 2},
+                     {F::quad2Linear, 2},
+                     {F::subDivideBoost, 2}}),
+        "", ""}},
       {"four lines, out of range for the checks",
        kHead + "7\r\n",
        false,
-       {{1, 1, 1, 7, 7, 1}, "", ""}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 1},
+                     {F::useFastColorFill, 1},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 7},
+                     {F::subDivideBoost, 1}}),
+        "", ""}},
       {"text where a number belongs",
        kHead + "1\r\nabc\r\n0\r\n7\r\n200\r\n1\r\nN\r\nA\r\n",
        false,
-       {{1, 1, 0, 7, 200, 1}, "N", "A"}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 1},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        "N", "A"}},
       {"eleven on line 7",
        kHead + "1\r\n2\r\n0\r\n11\r\n200\r\n1\r\nN\r\nA\r\n",
        false,
-       {{1, 2, 0, 5, 200, 1}, "N", "A"}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 2},
+                     {F::texPerspLevel, 5},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        "N", "A"}},
       {"empty number lines give 0",
        kHead + "\r\n\r\n\r\n\r\n\r\n\r\nN\r\nA\r\n",
        false,
-       {{0, 0, 0, 0, 0, 0}, "N", "A"}},
+       {numbersWith({{F::texPerspLevel, 0}}), "N", "A"}},
       // A missing text line reads as the empty text, so a short file names no program.
       {"fraction rounds half to even, ends after line 10",
        kHead + "0.5\r\n1.5\r\n0\r\n2.5\r\n3.5\r\n0\r\nN\r\n",
        false,
-       {{0, 2, 0, 2, 4, 0}, "N", ""}},
-      {"header only", kHead.substr(0, 32), false, {{0, 0, 0, 0, 0, 0}, "", ""}},
-      {"header and hyphens only", kHead.substr(0, 84), false, {{0, 0, 0, 0, 0, 0}, "", ""}},
+       {numbersWith({{F::pageFlipping, 2}, {F::texPerspLevel, 2}, {F::quad2Linear, 4}}), "N", ""}},
+      {"header only", kHead.substr(0, 32), false, {numbersWith({{F::texPerspLevel, 0}}), "", ""}},
+      {"header and hyphens only",
+       kHead.substr(0, 84),
+       false,
+       {numbersWith({{F::texPerspLevel, 0}}), "", ""}},
       // A window's text ends at its first NUL, and a run without the window reads the same.
       {"a NUL ends a text",
        kHead + "1\r\n2\r\n0\r\n7\r\n200\r\n1\r\nNa" + std::string(1, '\0') + "me\r\n" +
            std::string(3, '\0') + "C:\\app.exe\r\n",
        false,
-       {{1, 2, 0, 7, 200, 1}, "Na", ""}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 2},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        "Na", ""}},
       {"header in other letter case",
        "MORVANE CONFIG FILE - HALVORSK\r\n" + kHead.substr(32) + body,
        true,
-       {{1, 2, 0, 7, 200, 1}, "Name", "C:\\app.exe"}},
-      {"empty file", "", true, {{0, 0, 0, 0, 0, 0}, "", ""}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 2},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        "Name", "C:\\app.exe"}},
+      {"empty file", "", true, {numbersWith({{F::texPerspLevel, 0}}), "", ""}},
       {"lines past the longest are cut, and nothing after the last field's line is read",
        kHead + "1\r\n2\r\n0\r\n7\r\n200\r\n1\r\n" + std::string(40000, 'n') + "\r\n" +
            std::string(longestSettingLine, 'a') + "z\r\nmore\r\n",
        false,
-       {{1, 2, 0, 7, 200, 1},
-        std::string(longestSettingLine, 'n'),
-        std::string(longestSettingLine, 'a')}},
+       {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                     {F::pageFlipping, 2},
+                     {F::texPerspLevel, 7},
+                     {F::quad2Linear, 200},
+                     {F::subDivideBoost, 1}}),
+        std::string(longestSettingLine, 'n'), std::string(longestSettingLine, 'a')}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +230,8 @@ TEST(SettingFile, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   ASSERT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
   // Its text, button and title as they always were, and no sign added.
   EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::none});
-  expectValues(settings, {{0, 0, 0, 7, 9, 0}, "unsaved", "C:\\q.exe"});
+  expectValues(settings,
+               {numbersWith({{F::texPerspLevel, 7}, {F::quad2Linear, 9}}), "unsaved", "C:\\q.exe"});
 }
 
 // A disk error part way through leaves a file that looked right but was not read: the user hears
@@ -304,10 +379,15 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       EXPECT_EQ(settings.text(Field::applicationPath), "");  // a setting file cut short
     } else if (*c.loaded) {
       EXPECT_TRUE(host.messages.empty());
-      expectValues(settings, {{1, 2, 0, 4, 200, 1}, "Dropped", c.application});
+      expectValues(settings, {numbersWith({{F::doNotWaitAfter3DOps, 1},
+                                           {F::pageFlipping, 2},
+                                           {F::texPerspLevel, 4},
+                                           {F::quad2Linear, 200},
+                                           {F::subDivideBoost, 1}}),
+                              "Dropped", c.application});
     } else {
       EXPECT_TRUE(host.messages.empty());
-      expectValues(settings, {{0, 0, 0, 10, 0, 0}, "Your Changed Settings", c.application});
+      expectValues(settings, {numbersWith({}), "Your Changed Settings", c.application});
       // Not loaded: at most asked whether what was dropped is a folder, and its first line read.
       for (const std::string& call : host.calls)
         EXPECT_TRUE(call.rfind("folder ", 0) == 0 || call.rfind("read ", 0) == 0) << call;
@@ -348,7 +428,8 @@ TEST(FileCommands, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
       EXPECT_TRUE(host.dialogRequests[0].mustExist);
     }
     EXPECT_LE(host.messages.size(), 1u);
-    expectValues(settings, {{0, 1, 0, 4, 0, 0}, "Unsaved", "C:\\Games\\q.exe"});
+    expectValues(settings, {numbersWith({{F::pageFlipping, 1}, {F::texPerspLevel, 4}}), "Unsaved",
+                            "C:\\Games\\q.exe"});
     EXPECT_EQ(settingFile, "C:\\Games\\last.mvs");
   }
 }

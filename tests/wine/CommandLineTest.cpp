@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "SettingFiles.h"
 #include "WineTestSupport.h"
 // windows.h (through the support header) first: psapi.h relies on it.
 #include <psapi.h>
@@ -18,36 +19,15 @@ const std::string kHeader = "Morvane Config File - Halvorsk";
 const std::string kRoot = "C:\\morvane e2e";
 const std::string kProbeDir = kRoot + "\\probe dir";
 
-std::string settingFile(const std::string& header, const std::string& numbers,
-                        const std::string& app) {
-  return header + "\r\n" + std::string(50, '-') + "\r\n\r\n" + numbers + "Probe, \"quoted\"\r\n" +
-         app + "\r\n";
+// A setting file of the golden values, the given application and a name with a comma and
+// quotes in it.
+std::string settingFile(const std::string& app) {
+  return morvane::settingFileOf(morvane::kGoldenNumbers, "Probe, \"quoted\"", app);
 }
 
-const char* const kAppliedPatch =
-    "REGEDIT4\r\n"
-    "\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\3D]\r\n"
-    "\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\3D\\ATID3D]\r\n"
-    "\"u32SubDivide\"=dword:0000000F\r\n"
-    "\"u32TexPerspLevel\"=\"3\"\r\n"
-    "\"u32Quad2Linear\"=dword:00000080\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ATI Technologies\\DDHAL]\r\n"
-    "\r\n"
-    "\"DoNotWaitAfter3DOps\"=dword:00000001\r\n"
-    "\"PageFlipping\"=dword:00000000\r\n"
-    "\"UseFastColorFill\"=dword:00000000\r\n";
-
-// Lines 4 to 9: Check1 on, Check2 off, Check3 grayed, HScroll1 3, HScroll2 128, Check4 on.
-const char* const kNumbers = "1\r\n0\r\n2\r\n3\r\n128\r\n1\r\n";
 const std::string kAppliedValues = [] {
   morvane::MemorySettings settings;
-  settings.setNumber(morvane::Field::doNotWaitAfter3DOps, 1);
-  settings.setNumber(morvane::Field::useFastColorFill, 2);
-  settings.setNumber(morvane::Field::texPerspLevel, 3);
-  settings.setNumber(morvane::Field::quad2Linear, 128);
-  settings.setNumber(morvane::Field::subDivideBoost, 1);
+  morvane::setGoldenNumbers(settings);
   return expectedDriverValues(settings);
 }();
 
@@ -105,12 +85,12 @@ class CommandLine : public ::testing::Test {
 
 TEST_F(CommandLine, QuotedSettingFileIsLoadedAppliedAndStartsTheApplication) {
   const std::string app = kProbeDir + "\\probe.exe -game \"my mod\" +map e1m1";
-  ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile(kHeader, kNumbers, app)));
+  ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile(app)));
   int messages = -1;
   run("\"" + kRoot + "\\quake.mvs\"", &messages);
   EXPECT_EQ(messages, 0) << ended_;
   expectRegistry(kAppliedValues);
-  EXPECT_EQ(readFileBytes(scrap()), kAppliedPatch);
+  EXPECT_EQ(readFileBytes(scrap()), morvane::kGoldenPatch);
   // The probe ran from its own folder, with the application line as its command line.
   waitFor([&] { return readFileBytes(probeOut_) != "<missing>"; }, 10000);
   // Windows hands the child the command line as given; Wine rebuilds it with the program's
@@ -122,7 +102,7 @@ TEST_F(CommandLine, QuotedSettingFileIsLoadedAppliedAndStartsTheApplication) {
 }
 
 TEST_F(CommandLine, EmptyApplicationLineAppliesAndStartsNothing) {
-  ASSERT_TRUE(writeFileBytes(kRoot + "\\plain.mvs", settingFile(kHeader, kNumbers, "")));
+  ASSERT_TRUE(writeFileBytes(kRoot + "\\plain.mvs", settingFile("")));
   run("\"" + kRoot + "\\plain.mvs\"");
   expectRegistry(kAppliedValues);
   Sleep(500);
@@ -134,7 +114,7 @@ TEST_F(CommandLine, MissingGameIsSaidAndEndsWithItsCodeTheValuesApplied) {
   for (const char* game : games) {
     SCOPED_TRACE(game);
     deleteDriverKeys();
-    ASSERT_TRUE(writeFileBytes(kRoot + "\\bare.mvs", settingFile(kHeader, kNumbers, game)));
+    ASSERT_TRUE(writeFileBytes(kRoot + "\\bare.mvs", settingFile(game)));
     int messages = 0;
     std::string text;
     DWORD code = 0;
@@ -155,8 +135,8 @@ TEST_F(CommandLine, UnreadableSettingFileShowsTheMessageAndLeavesTheRegistryAlon
       {"a missing file", "\"C:\\morvane e2e\\gone.mvs\""},
       {"a header in other letter case", "\"C:\\morvane e2e\\case.mvs\""},
   };
-  ASSERT_TRUE(writeFileBytes(kRoot + "\\case.mvs",
-                             settingFile("morvane config file - halvorsk", kNumbers, "")));
+  ASSERT_TRUE(writeFileBytes(kRoot + "\\case.mvs", "morvane config file - halvorsk" +
+                                                       settingFile("").substr(kHeader.size())));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     int messages = 0;
@@ -252,7 +232,7 @@ TEST_F(CommandLine, PortThatNeverAnswersIsNotASettingFileAndTheRunEndsAtOnce) {
 }
 
 TEST_F(CommandLine, UnquotedPathIsReadWholeAndApplied) {
-  ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile(kHeader, kNumbers, "")));
+  ASSERT_TRUE(writeFileBytes(kRoot + "\\quake.mvs", settingFile("")));
   int messages = -1;
   DWORD code = 99;
   run(kRoot + "\\quake.mvs", &messages, nullptr, &code);  // a blank inside, and no quotes
@@ -309,13 +289,13 @@ TEST_F(CommandLine, SettingFileOfSeveralGigabytesIsReadInBoundedMemory) {
       peakOfRun("\"" + binDir() + "yardstick.exe\"", 60000, SIZE_T(-1) / 2, &ended);
   ASSERT_TRUE(ended) << "the yardstick did not end";
   ASSERT_GT(yardstick, 0u) << "the yardstick's peak could not be read";
-  const std::string head = kHeader + "\r\n" + std::string(50, '-') + "\r\n\r\n" + kNumbers;
+  const std::string whole = settingFile("|");
   const struct {
     const char* what;
     std::string start;  // the rest of the file is NUL bytes
   } cases[] = {
-      {"eleven lines, then gigabytes of nothing", head + "Huge\r\n\r\n"},
-      {"an application line of gigabytes", head + "Huge\r\n"},
+      {"every line, then gigabytes of nothing", settingFile("")},
+      {"an application line of gigabytes", whole.substr(0, whole.find('|'))},
   };
   const std::string path = kRoot + "\\huge.mvs";
   for (const auto& c : cases) {
@@ -373,7 +353,7 @@ int runLaunch(const std::string& arguments, std::string& output) {
 
 TEST_F(CommandLine, LaunchToolWaitsForEveryProcessMorvaneStartedWithinItsBound) {
   const std::string app = kProbeDir + "\\probe.exe";
-  ASSERT_TRUE(writeFileBytes(kRoot + "\\game.mvs", settingFile(kHeader, kNumbers, app)));
+  ASSERT_TRUE(writeFileBytes(kRoot + "\\game.mvs", settingFile(app)));
   const std::string target = "\"" + binDir() + "morvane.exe\" \"" + kRoot + "\\game.mvs\"";
   HANDLE hold = CreateEventA(nullptr, TRUE, FALSE, "morvane-probe-hold");
   const struct {
@@ -414,7 +394,7 @@ TEST_F(CommandLine, LaunchToolWaitsForEveryProcessMorvaneStartedWithinItsBound) 
 // setting file that would apply and start its game.
 TEST_F(CommandLine, NoArgumentOrEditAloneShowsTheWindowAndCloseEndsItWithoutApplying) {
   const std::string edit = "C:\\edit";
-  ASSERT_TRUE(writeFileBytes(edit, settingFile(kHeader, kNumbers, kProbeDir + "\\probe.exe")));
+  ASSERT_TRUE(writeFileBytes(edit, settingFile(kProbeDir + "\\probe.exe")));
   for (const char* arguments : {"", " /edit", " /EDIT  "}) {
     SCOPED_TRACE(arguments);
     ASSERT_TRUE(writeFileBytes(scrap(), "left alone"));

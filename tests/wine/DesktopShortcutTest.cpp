@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "LinkFiles.h"
+#include "SettingFiles.h"
 #include "WineTestSupport.h"
 #include "driver_settings/DriverSettings.h"
 #include "host/Host_win.h"
@@ -172,7 +173,7 @@ TEST_F(DesktopShortcut, FromTheSystemMenuStartsTheGameWithItsSettingsWhenOpened)
   std::string firstOffer, secondOffer;
   bool driven = false;
   // The bound takes in the two Save dialogs and the two messages driven below, which under the
-  // emulator on a busy machine took more than a minute.
+  // emulator on a busy machine can take more than a minute.
   const DWORD bound = runsEmulated() ? 90000 : 60000;
   const bool ended = runToEnd("\"" + binDir() + "morvane.exe\"", bound, [&](DWORD process) {
     HWND form = findWindowOf(process, "MorvaneForm1", "Morvane");
@@ -202,9 +203,8 @@ TEST_F(DesktopShortcut, FromTheSystemMenuStartsTheGameWithItsSettingsWhenOpened)
 
   // The setting file, as "Save Setting File" writes it.
   EXPECT_EQ(readFileBytes(kSettingFile),
-            "Morvane Config File - Halvorsk\r\n" + std::string(50, '-') +
-                "\r\n\r\n0\r\n1\r\n0\r\n10\r\n0\r\n0\r\nShortcut Test\r\n\"" + kGame +
-                "\" -fast\r\n");
+            morvane::settingFileOf({{morvane::Field::pageFlipping, 1}}, "Shortcut Test",
+                                   "\"" + kGame + "\" -fast"));
 
   // The shortcut, as the shell reads it; the other program's one is untouched.
   ReadLink other, made;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ProcessTrail.h"
+#include "SettingFiles.h"
 #include "WineTestSupport.h"
 #include "driver_settings/Apply.h"
 #include "host/Host_win.h"
@@ -20,20 +21,20 @@ const std::string kHeader = "Morvane Config File - Halvorsk";
 const std::string kRoot = "C:\\morvane started";
 const std::string kGameDir = "C:\\Program Files\\My Game";
 
-// Lines 4 to 9 with the given perspective level; the rest as in the command-line tests.
+// The golden values with the given perspective level.
+morvane::Changes numbersAt(int level) {
+  morvane::Changes numbers = morvane::kGoldenNumbers;
+  numbers.push_back({morvane::Field::texPerspLevel, level});
+  return numbers;
+}
 std::string settingFile(int level, const std::string& app) {
-  return kHeader + "\r\n" + std::string(50, '-') + "\r\n\r\n1\r\n0\r\n2\r\n" +
-         std::to_string(level) + "\r\n128\r\n1\r\nStarted\r\n" + app + "\r\n";
+  return morvane::settingFileOf(numbersAt(level), "Started", app);
 }
 
-// What the file above leaves in the registry: its grayed third box writes as unchecked.
+// What the file above leaves in the registry.
 std::string appliedValues(int level) {
   morvane::MemorySettings settings;
-  settings.setNumber(morvane::Field::doNotWaitAfter3DOps, 1);
-  settings.setNumber(morvane::Field::useFastColorFill, 2);
-  settings.setNumber(morvane::Field::texPerspLevel, static_cast<std::int16_t>(level));
-  settings.setNumber(morvane::Field::quad2Linear, 128);
-  settings.setNumber(morvane::Field::subDivideBoost, 1);
+  morvane::setNumbers(settings, numbersAt(level));
   return expectedDriverValues(settings);
 }
 

@@ -15,6 +15,7 @@
 #include <shellapi.h>
 
 #include "Numbers.h"
+#include "SettingFiles.h"
 #include "driver_settings/DriverValues.h"
 #include "host/ClassesRegistry_win.h"
 #include "host/FileAssociation_win.h"
@@ -24,6 +25,7 @@ namespace morvane_test {
 namespace {
 
 using morvane::Field;
+using F = morvane::Field;
 
 const std::string kRoot = "C:\\morvane e2e";
 const std::string kFile = kRoot + "\\game.mvs";
@@ -60,7 +62,10 @@ std::string text(HKEY root, const char* path, const char* name) {
 // Every driver value, as applying a setting file of 1 0 0 3 128 1 leaves them.
 void setEveryDriverValue() {
   morvane::MemorySettings settings;
-  ASSERT_TRUE(morvane::setNumbers(settings, {1, 0, 0, 3, 128, 1}));
+  ASSERT_TRUE(morvane::setNumbers(settings, morvane::numbersWith({{F::doNotWaitAfter3DOps, 1},
+                                                                  {F::texPerspLevel, 3},
+                                                                  {F::quad2Linear, 128},
+                                                                  {F::subDivideBoost, 1}})));
   setDriverValues(settings);
 }
 
@@ -276,13 +281,16 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindows
     const char* what;
     void (*change)();           // after every value is set
     std::vector<int> expected;  // PageFlipping was clicked on before, the rest initial
-    const char* message;
+    std::string message;
   } cases[] = {
-      {"every value set", [] {}, {1, 0, 0, 3, 128, 1}, ""},
-      {"none set",
-       [] { deleteDriverKeys(); },
-       {0, 1, 0, 10, 0, 0},
-       morvane::noDriverValuesSetMessage},
+      {"every value set", [] {},
+       morvane::numbersWith({{F::doNotWaitAfter3DOps, 1},
+                             {F::texPerspLevel, 3},
+                             {F::quad2Linear, 128},
+                             {F::subDivideBoost, 1}}),
+       ""},
+      {"none set", [] { deleteDriverKeys(); }, morvane::numbersWith({{F::pageFlipping, 1}}),
+       morvane::noDriverValuesSetMessage()},
       {"PageFlipping absent",
        [] {
          HKEY key = nullptr;
@@ -290,20 +298,25 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindows
          RegDeleteValueA(key, "PageFlipping");
          RegCloseKey(key);
        },
-       {1, 1, 0, 3, 128, 1},
-       notSet.c_str()},
-      {"u32TexPerspLevel a DWORD",
-       [] { setDword(kAtid3d, "u32TexPerspLevel", 3); },
-       {1, 0, 0, 10, 128, 1},
-       perspective.c_str()},
-      {"u32SubDivide 1",
-       [] { setDword(kAtid3d, "u32SubDivide", 1); },
-       {1, 0, 0, 3, 128, 0},
-       boost.c_str()},
+       morvane::numbersWith({{F::doNotWaitAfter3DOps, 1},
+                             {F::pageFlipping, 1},
+                             {F::texPerspLevel, 3},
+                             {F::quad2Linear, 128},
+                             {F::subDivideBoost, 1}}),
+       notSet},
+      {"u32TexPerspLevel a DWORD", [] { setDword(kAtid3d, "u32TexPerspLevel", 3); },
+       morvane::numbersWith(
+           {{F::doNotWaitAfter3DOps, 1}, {F::quad2Linear, 128}, {F::subDivideBoost, 1}}),
+       perspective},
+      {"u32SubDivide 1", [] { setDword(kAtid3d, "u32SubDivide", 1); },
+       morvane::numbersWith(
+           {{F::doNotWaitAfter3DOps, 1}, {F::texPerspLevel, 3}, {F::quad2Linear, 128}}),
+       boost},
       {"u32SubDivide binary",
        [] { setValue(HKEY_LOCAL_MACHINE, kAtid3d, "u32SubDivide", REG_BINARY, "\x0F"); },
-       {1, 0, 0, 3, 128, 0},
-       binary.c_str()},
+       morvane::numbersWith(
+           {{F::doNotWaitAfter3DOps, 1}, {F::texPerspLevel, 3}, {F::quad2Linear, 128}}),
+       binary},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,7 +331,8 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindows
     ASSERT_EQ(morvane.number(Field::pageFlipping), 1);
 
     const std::vector<std::string> texts = morvane.command(morvane::kShowDriverValuesCommand);
-    EXPECT_EQ(texts, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(texts, !c.message.empty() ? std::vector<std::string>{c.message}
+                                        : std::vector<std::string>{});
     std::vector<int> shown;
     for (const morvane::FieldInfo& info : morvane::kFields) {
       if (morvane::isNumber(info.field))
@@ -345,13 +359,13 @@ TEST_F(SystemMenu, DriverDefaultsRemovesItsValuesAndSaysSoAfterAYesAndNothingAft
   std::vector<std::string> texts =
       morvane.command(morvane::kDriverDefaultsCommand, {IDNO}, &defaults);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], morvane::driverDefaultsQuestion);
+  EXPECT_EQ(texts[0], morvane::driverDefaultsQuestion());
   EXPECT_EQ(defaults, std::vector<int>{IDNO});
   EXPECT_EQ(driverValues(), before);
 
   texts = morvane.command(morvane::kDriverDefaultsCommand, {IDYES});
-  EXPECT_EQ(texts, (std::vector<std::string>{morvane::driverDefaultsQuestion,
-                                             morvane::driverDefaultsGivenMessage}));
+  EXPECT_EQ(texts, (std::vector<std::string>{morvane::driverDefaultsQuestion(),
+                                             morvane::driverDefaultsGivenMessage()}));
   EXPECT_EQ(driverValues(), noDriverValues());
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kAtid3d, "Other"), "kept");
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kDdhal, "Other"), "kept");
@@ -457,9 +471,11 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
   DeleteFileA(probeOut.c_str());
   SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut.c_str());
   ASSERT_TRUE(
-      writeFileBytes(kFile, "Morvane Config File - Halvorsk\r\n" + std::string(50, '-') +
-                                "\r\n\r\n1\r\n0\r\n0\r\n3\r\n128\r\n1\r\nDouble-clicked\r\n" +
-                                binDir() + "probe.exe\r\n"));
+      writeFileBytes(kFile, morvane::settingFileOf({{F::doNotWaitAfter3DOps, 1},
+                                                    {F::texPerspLevel, 3},
+                                                    {F::quad2Linear, 128},
+                                                    {F::subDivideBoost, 1}},
+                                                   "Double-clicked", binDir() + "probe.exe")));
   morvane::MemorySettings applied;
   applied.setNumber(Field::doNotWaitAfter3DOps, 1);
   applied.setNumber(Field::texPerspLevel, 3);
@@ -773,8 +789,8 @@ TEST_F(SystemMenu, EachMenuLetterRunsItsCommandOnTheTabsAndInTheSystemMenu) {
     };
   };
   const auto systemMenu = [](HWND form) { PostMessageA(form, WM_SYSCOMMAND, SC_KEYMENU, ' '); };
-  const std::vector<std::string> values = {morvane::noDriverValuesSetMessage};
-  const std::vector<std::string> question = {morvane::driverDefaultsQuestion};
+  const std::vector<std::string> values = {morvane::noDriverValuesSetMessage()};
+  const std::vector<std::string> question = {morvane::driverDefaultsQuestion()};
   const std::vector<std::string> on = {morvane::settingFilesOnMessage};
   const std::vector<std::string> off = {morvane::settingFilesOffMessage("")};
   const struct {

@@ -14,6 +14,7 @@
 
 #include "LinkFiles.h"
 #include "RecordingHost.h"
+#include "SettingFiles.h"
 #include "WineTestSupport.h"
 #include "driver_settings/Apply.h"
 #include "driver_settings/DriverValues.h"
@@ -25,6 +26,7 @@
 namespace morvane {
 namespace {
 
+using F = Field;
 using morvane_test::readFileBytes;
 using morvane_test::waitFor;
 
@@ -125,6 +127,13 @@ class FormWith : public ::testing::Test {
 };
 
 using Window = FormWith<RecordingHost>;
+
+// Check1 grayed, Check2 on, Check3 off, HScroll1 4, HScroll2 200, Check4 on.
+const Changes kDroppedNumbers = {{F::doNotWaitAfter3DOps, 2},
+                                 {F::pageFlipping, 1},
+                                 {F::texPerspLevel, 4},
+                                 {F::quad2Linear, 200},
+                                 {F::subDivideBoost, 1}};
 
 struct Expected {
   Ctl id;
@@ -479,14 +488,14 @@ TEST_F(Window, RightClickOnTheTabsOffersTheSystemMenusCommands) {
     std::string said;
   } cases[] = {
       {"the tab strip", 0, Ctl::SSTab1, false, 'v',
-       std::string("message ") + noDriverValuesSetMessage},
+       std::string("message ") + noDriverValuesSetMessage()},
       {"the welcome panel", 0, Ctl::Picture1, false, 'f',
-       std::string("ask ") + driverDefaultsQuestion},
+       std::string("ask ") + driverDefaultsQuestion()},
       {"the settings frame", 1, Ctl::Frame1, false, 'v',
-       std::string("message ") + noDriverValuesSetMessage},
-      {"a check box", 1, Ctl::Check2, false, 'f', std::string("ask ") + driverDefaultsQuestion},
+       std::string("message ") + noDriverValuesSetMessage()},
+      {"a check box", 1, Ctl::Check2, false, 'f', std::string("ask ") + driverDefaultsQuestion()},
       {"Shift+F10 on a check box", 1, Ctl::Check2, true, 'v',
-       std::string("message ") + noDriverValuesSetMessage},
+       std::string("message ") + noDriverValuesSetMessage()},
   };
   std::vector<std::string> expected;
   for (const MenuCommand& command : kMenuCommands) {
@@ -562,8 +571,7 @@ TEST(WindowWords, DriverValuesAreNamedInTheWindowsOwnWords) {
 
 TEST_F(Window, SaveAndLoadThroughTheWindowAndCancelledDialogsChangeNothing) {
   selectTab(1);
-  const std::string file = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
-                           "\r\n\r\n2\r\n1\r\n0\r\n4\r\n200\r\n1\r\nQuake\r\nC:\\q\\q.exe\r\n";
+  const std::string file = settingFileOf(kDroppedNumbers, "Quake", "C:\\q\\q.exe");
   host_.files["C:\\in.mvs"] = file;
   host_.dialogAnswers = {"C:\\in.mvs", "C:\\out", "C:\\Games\\doom.exe"};
   click(Ctl::Command4);
@@ -674,10 +682,9 @@ HDROP shellDrop(const std::vector<std::string>& paths) {
 
 TEST_F(Window, DroppedSettingFileLoadsAndAnyOtherFileFillsTheApplication) {
   EXPECT_NE(GetWindowLongA(form_.window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
-  const std::string body =
-      std::string(50, '-') + "\r\n\r\n2\r\n1\r\n0\r\n4\r\n200\r\n1\r\nDropped\r\nC:\\q\\q.exe\r\n";
-  host_.files["C:\\drop\\quake.mvs"] = std::string(settingFileHeader) + "\r\n" + body;
-  host_.files["C:\\drop\\other.mvs"] = "Not the header\r\n" + body;
+  const std::string file = settingFileOf(kDroppedNumbers, "Dropped", "C:\\q\\q.exe");
+  host_.files["C:\\drop\\quake.mvs"] = file;
+  host_.files["C:\\drop\\other.mvs"] = "Not the header" + file.substr(file.find("\r\n"));
   auto drop = [&](const std::vector<std::string>& paths) {
     PostMessageA(form_.window(), WM_DROPFILES, reinterpret_cast<WPARAM>(shellDrop(paths)), 0);
     pump(form_, 100);
@@ -716,8 +723,12 @@ TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   ASSERT_TRUE(CopyFileA((morvane_test::binDir() + "probe.exe").c_str(), game.c_str(), FALSE));
   const std::string settings = folder + "\\linked.mvs";
   host_.existingFolders.insert(folder);  // the host answers whether a drop is a folder
-  host_.files[settings] = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
-                          "\r\n\r\n1\r\n1\r\n1\r\n3\r\n99\r\n0\r\nLinked\r\nC:\\l\\l.exe\r\n";
+  host_.files[settings] = settingFileOf({{F::doNotWaitAfter3DOps, 1},
+                                         {F::pageFlipping, 1},
+                                         {F::useFastColorFill, 1},
+                                         {F::texPerspLevel, 3},
+                                         {F::quad2Linear, 99}},
+                                        "Linked", "C:\\l\\l.exe");
   const struct {
     const char* name;
     std::string target, arguments;
@@ -1174,8 +1185,8 @@ BOOL CALLBACK findShownBox(HWND window, LPARAM found) {
 // Waits for this process's "Open Settings" dialog, types `path` into its file name box and
 // confirms, as a user would; the dialog, or null when none came up. Where Morvane had asked for
 // the system's dialog (comdlg32 is loaded only for one) and no dialog at all came up, the
-// thread that asked is held in Wine's own code, and the test can only end. Tests of this dialog
-// have hung so under the emulator, until ctest's bound, with nothing said.
+// thread that asked is held in Wine's own code, and the test can only end, rather than wait
+// until ctest's bound with nothing said.
 HWND answerOpenDialog(const std::string& path) {
   HWND dialog = morvane_test::waitForDialog(GetCurrentProcessId(), "Open Settings", 15000);
   if (!dialog) {
@@ -1195,9 +1206,12 @@ HWND answerOpenDialog(const std::string& path) {
 
 TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   const std::string path = scratchFile("dialog test.mvs");
-  ASSERT_TRUE(morvane_test::writeFileBytes(
-      path, std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
-                "\r\n\r\n1\r\n1\r\n1\r\n2\r\n77\r\n0\r\nFrom the dialog\r\n\r\n"));
+  ASSERT_TRUE(morvane_test::writeFileBytes(path, settingFileOf({{F::doNotWaitAfter3DOps, 1},
+                                                                {F::pageFlipping, 1},
+                                                                {F::useFastColorFill, 1},
+                                                                {F::texPerspLevel, 2},
+                                                                {F::quad2Linear, 77}},
+                                                               "From the dialog", "")));
   std::atomic<bool> answered{false}, loaded{false}, done{false};
   std::string boxInTheWay;
   std::thread user([&] {
@@ -1269,8 +1283,9 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
   const std::string kept = folder + "\\kept.mvs", gone = folder + "\\gone.mvs",
                     locked = folder + "\\locked.mvs", asFolder = folder + "\\folder.mvs",
                     link = folder + "\\gone.lnk";
-  const std::string content = std::string(settingFileHeader) + "\r\n" + std::string(50, '-') +
-                              "\r\n\r\n0\r\n1\r\n0\r\n3\r\n99\r\n1\r\nKept\r\nC:\\k\\k.exe\r\n";
+  const std::string content = settingFileOf(
+      {{F::pageFlipping, 1}, {F::texPerspLevel, 3}, {F::quad2Linear, 99}, {F::subDivideBoost, 1}},
+      "Kept", "C:\\k\\k.exe");
   ASSERT_TRUE(morvane_test::writeFileBytes(kept, content));
   ASSERT_TRUE(morvane_test::writeFileBytes(locked, content));
   CreateDirectoryA(asFolder.c_str(), nullptr);
