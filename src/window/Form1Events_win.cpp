@@ -5,12 +5,8 @@
 #include <shellapi.h>
 
 #include "driver_settings/Apply.h"
-#include "driver_settings/DriverValues.h"
 #include "host/Compat_win.h"
-#include "host/FileAssociation_win.h"
-#include "host/FileTypeOwner_win.h"
 #include "host/Host_win.h"
-#include "launch/DesktopShortcut.h"
 #include "launch/RunApp.h"
 #include "setting_files/FileCommands.h"
 #include "text/Digits.h"
@@ -296,53 +292,6 @@ void Form1::onScroll(HWND bar, int code, int position) {
   setNumber(field, static_cast<std::int16_t>(next));  // refused past either end
 }
 
-LRESULT Form1::onControlColour(HDC dc, HWND control) {
-  const int index = indexOf(control);
-  const bool onWhite = GetParent(control) == containers_[static_cast<int>(Container::picture1)];
-  if (index >= 0 && kControls[index].kind == Kind::label) {
-    const ControlEntry& entry = kControls[index];
-    SetTextColor(dc, entry.color == kWindowText ? GetSysColor(COLOR_WINDOWTEXT) : entry.color);
-    if (entry.transparent) {
-      SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    }
-  }
-  SetBkColor(dc, onWhite ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-  return reinterpret_cast<LRESULT>(onWhite ? artwork_.whiteBrush()
-                                           : GetSysColorBrush(COLOR_BTNFACE));
-}
-
-void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
-  const int index = indexOf(static_cast<int>(item.CtlID), item.hwndItem);
-  if (index < 0 || !kControls[index].image)
-    return;
-  const bool onWhite =
-      GetParent(item.hwndItem) == containers_[static_cast<int>(Container::picture1)];
-  artwork_.drawPicture(item.hDC, kControls[index].image, item.rcItem,
-                       onWhite ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-}
-
-void Form1::onEraseContainer(HWND container, HDC dc) {
-  // Everything a container shows of its own is drawn here, before its child windows paint:
-  // the background, the frame's edge, the windowless images and the lines.
-  RECT client;
-  GetClientRect(container, &client);
-  const Container which = containerOf(container);
-  const bool white = which == Container::picture1;
-  FillRect(dc, &client, white ? artwork_.whiteBrush() : GetSysColorBrush(COLOR_BTNFACE));
-  if (which == Container::frame1 || which == Container::frame2) {
-    DrawEdge(dc, &client, EDGE_ETCHED, BF_RECT);
-  }
-  for (int i = 0; i < kControlCount; ++i) {
-    const ControlEntry& entry = kControls[i];
-    if (entry.kind == Kind::image && entry.container == which) {
-      artwork_.drawPicture(dc, entry.image, placeOf(entry),
-                           white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-    }
-  }
-  drawLines(dc, which, dpi_, layout_.lineShifts);
-}
-
 void Form1::onDropFiles(HDROP drop) {
   // Several files dropped at once: the first one counts.
   std::string path;
@@ -360,35 +309,6 @@ void Form1::onDropFiles(HDROP drop) {
   commandRunning_ = true;
   morvane::dropFile(path, *this, host_, shellLinks_, &settingFile_);
   commandRunning_ = false;
-}
-
-bool Form1::onPaletteChange(bool background) {
-  if (!artwork_.realizePalette(window_, background))
-    return false;
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  return true;
-}
-
-bool Form1::onSysCommand(UINT command) {
-  static const struct {
-    UINT command;
-    void (Form1::*handler)();
-  } kSysCommands[] = {
-      {kCreateShortcutCommand, &Form1::CreateShortcut_Click},
-      {kShowDriverValuesCommand, &Form1::ShowCurrentDriverValues_Click},
-      {kDriverDefaultsCommand, &Form1::DriverDefaults_Click},
-      {kOpenSettingFilesCommand, &Form1::OpenSettingFiles_Click},
-  };
-  if (!ready_)
-    return false;
-  for (const auto& entry : kSysCommands) {
-    // The system keeps the low four bits for itself.
-    if ((command & 0xFFF0) == entry.command) {
-      runCommand(entry.handler);
-      return true;
-    }
-  }
-  return false;
 }
 
 void Form1::selectTab(int tab) {
@@ -419,50 +339,6 @@ void Form1::Command5_Click() {
 }
 void Form1::Command6_Click() {
   morvane::Command6_Click(*this, host_);
-}
-
-void Form1::CreateShortcut_Click() {
-  morvane::createDesktopShortcut(*this, host_, shellLinks_, settingFile_);
-}
-
-void Form1::ShowCurrentDriverValues_Click() {
-  morvane::showCurrentDriverValues(*this, host_);
-}
-
-void Form1::DriverDefaults_Click() {
-  morvane::giveDriverDefaults(host_);
-}
-
-const char* const settingFilesOnMessage =
-    "Setting files now open with Morvane: a double-click on one applies its values to the "
-    "driver and starts its game, without showing this window.\n\nTo change a setting file "
-    "instead, click it with the right mouse button and choose Edit.";
-
-std::string settingFilesOffMessage(const std::string& owner) {
-  return "Setting files no longer open with Morvane. " +
-         (owner.empty() ? std::string("No program opens them now.")
-                        : "They now open with: " + owner);
-}
-
-void Form1::OpenSettingFiles_Click() {
-  const std::string exe = host_.ownExePath();
-  const bool on = settingFilesOpenWith(exe);
-  // Refused to a user without the rights to HKEY_CLASSES_ROOT, or for a path no command can name.
-  const bool changed = on ? stopOpeningSettingFilesWith(exe) : openSettingFilesWith(exe);
-  showSettingFilesCheck();
-  // A double-click that from now on changes the driver, with no window to show it, is said.
-  if (!changed)
-    host_.messageBox(settingFileTypeRefusal(exe), MessageIcon::error);
-  else if (on)
-    host_.messageBox(settingFilesOffMessage(settingFilesOwner()), MessageIcon::information);
-  else
-    host_.messageBox(settingFilesOnMessage, MessageIcon::information);
-}
-
-void Form1::showSettingFilesCheck() {
-  CheckMenuItem(
-      GetSystemMenu(window_, FALSE), kOpenSettingFilesCommand,
-      MF_BYCOMMAND | (settingFilesOpenWith(host_.ownExePath()) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void Form1::Check_Click(HWND box) {

@@ -480,28 +480,31 @@ TEST_F(StartedPrograms, HeaderOnlyFileStartsNothing) {
   EXPECT_EQ(linesOf("regedit.exe").size(), 1u);
 }
 
+// A system time, in milliseconds.
+long long msOf(const FILETIME& time) {
+  ULARGE_INTEGER value;
+  value.LowPart = time.dwLowDateTime;
+  value.HighPart = time.dwHighDateTime;
+  return static_cast<long long>(value.QuadPart / 10000);
+}
+
 // When a process was started, or ended, as the system recorded it, in milliseconds; -1 when
 // unknown, or for the end while it runs.
+
 long long timeOf(HANDLE process, bool end) {
   FILETIME created, ended, kernel, user;
   if (!process || (end && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) ||
       !GetProcessTimes(process, &created, &ended, &kernel, &user)) {
     return -1;
   }
-  ULARGE_INTEGER time;
-  time.LowPart = end ? ended.dwLowDateTime : created.dwLowDateTime;
-  time.HighPart = end ? ended.dwHighDateTime : created.dwHighDateTime;
-  return static_cast<long long>(time.QuadPart / 10000);
+  return msOf(end ? ended : created);
 }
 
 // The tick count `tick`, taken a moment ago, on the clock timeOf reads.
 long long onProcessClock(DWORD tick) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  ULARGE_INTEGER time;
-  time.LowPart = now.dwLowDateTime;
-  time.HighPart = now.dwHighDateTime;
-  return static_cast<long long>(time.QuadPart / 10000) - ticksBetween(tick, GetTickCount());
+  return msOf(now) - ticksBetween(tick, GetTickCount());
 }
 
 TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEndsWithThem) {
