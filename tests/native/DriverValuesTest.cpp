@@ -51,14 +51,18 @@ std::string pathOf(Field field) {
   return std::string(driverKeyPath(info.key)) + "\\" + info.registryValue;
 }
 
-// A registry that holds every driver value as applying 1 0 0 3 128 1 leaves them.
+// The values a registry holds in these tests unless a case changes them.
+const Changes kHeld = {{F::doNotWaitAfter3DOps, 1},
+                       {F::texPerspLevel, 3},
+                       {F::quad2Linear, 128},
+                       {F::subDivideBoost, 1}};
+
+// A registry that holds every driver value as applying kHeld leaves them.
 void holdEveryValue(RecordingHost& host) {
-  host.registry[pathOf(Field::doNotWaitAfter3DOps)] = dword(1);
-  host.registry[pathOf(Field::pageFlipping)] = dword(0);
-  host.registry[pathOf(Field::useFastColorFill)] = dword(0);
-  host.registry[pathOf(Field::texPerspLevel)] = string("3");
-  host.registry[pathOf(Field::quad2Linear)] = dword(128);
-  host.registry[pathOf(Field::subDivideBoost)] = dword(15);
+  MemorySettings settings;
+  ASSERT_TRUE(setNumbers(settings, kHeld));
+  for (const RegistryValue& value : patchValues(settings))
+    host.registry[value.key + "\\" + value.name] = value;
 }
 
 const char* const kNotShown = "These values were not shown; their controls keep what they had.\n";
@@ -183,7 +187,8 @@ TEST(DriverValues, DefaultsSayWhatTheyDidAfterYesAndNothingAfterNo) {
     holdEveryValue(host);
     host.answerYes = yes;
     giveDriverDefaults(host);
-    EXPECT_EQ(host.registry.size(), yes ? 0u : 6u);
+    MemorySettings settings;
+    EXPECT_EQ(host.registry.size(), yes ? 0u : patchValues(settings).size());
     EXPECT_EQ(host.messages, yes ? std::vector<std::string>{driverDefaultsGivenMessage()}
                                  : std::vector<std::string>{});
     EXPECT_EQ(host.messageIcons, yes ? std::vector<MessageIcon>{MessageIcon::information}
