@@ -290,12 +290,21 @@ TEST_F(CommandLine, SettingFileOfSeveralGigabytesIsReadInBoundedMemory) {
   ASSERT_TRUE(ended) << "the yardstick did not end";
   ASSERT_GT(yardstick, 0u) << "the yardstick's peak could not be read";
   const std::string whole = settingFile("|");
+  // A file that stops in its application's line gives the fields of any later line nothing.
+  morvane::MemorySettings cutShort;
+  for (const morvane::FieldNumber& golden : morvane::kGoldenNumbers) {
+    if (morvane::fieldInfo(golden.field).fileLine <
+        morvane::fieldInfo(morvane::Field::applicationPath).fileLine)
+      cutShort.setNumber(golden.field, static_cast<std::int16_t>(golden.number));
+  }
   const struct {
     const char* what;
     std::string start;  // the rest of the file is NUL bytes
+    std::string applied;
   } cases[] = {
-      {"every line, then gigabytes of nothing", settingFile("")},
-      {"an application line of gigabytes", whole.substr(0, whole.find('|'))},
+      {"every line, then gigabytes of nothing", settingFile(""), kAppliedValues},
+      {"an application line of gigabytes", whole.substr(0, whole.find('|')),
+       expectedDriverValues(cutShort)},
   };
   const std::string path = kRoot + "\\huge.mvs";
   for (const auto& c : cases) {
@@ -310,7 +319,7 @@ TEST_F(CommandLine, SettingFileOfSeveralGigabytesIsReadInBoundedMemory) {
     EXPECT_TRUE(ended);
     EXPECT_LT(peak, yardstick + kMemoryBound)
         << "morvane.exe " << (peak >> 10) << " KB, the yardstick " << (yardstick >> 10) << " KB";
-    expectRegistry(kAppliedValues);
+    expectRegistry(c.applied);
   }
   DeleteFileA(path.c_str());
 }
