@@ -123,11 +123,12 @@ if $wine32; then
   use_x86_wine nt  # test discovery runs in the default prefix
   # Under the emulator, three ways side by side broke down far more often (crashed guests,
   # smashed stacks, a lost wineserver), and a long process more often than a short one: there two
-  # ways run at a time, and the window tests each in a process of their own.
-  how=(-LE ungrouped)
+  # ways run at a time, and the window tests' suites each in a process of their own.
+  # Labels are regular expressions to ctest: each is matched whole.
+  how=(-LE '^bysuite$')
   if [[ ${MORVANE_X86_WAY:-} == emulated ]]; then
-    echo "== 32-bit programs are emulated: two ways at a time, a process for each window test"
-    how=(-j 2 -LE grouped)
+    echo "== 32-bit programs are emulated: two ways at a time, a process for each window suite"
+    how=(-j 2 -LE '^grouped$')
   fi
   bash "$ROOT/scripts/ctest_wine.sh" "$X86_TESTS" --preset windows-x86-tests "${how[@]}"
   [[ $(cd "$X86_TESTS/bin" && sha256sum morvane.exe) == "$sum" ]] ||
