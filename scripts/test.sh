@@ -35,8 +35,9 @@ clang-format --dry-run --Werror "${sources[@]}"
 mapfile -t shell_scripts < <(git ls-files '*.sh' '*.sh.in' .ci/run)
 shellcheck "${shell_scripts[@]}"
 
-part "which failed Windows-side tests are run again"
+part "which failed Windows-side tests are run again, and when a test's run ends"
 bash "$ROOT/scripts/ctest_wine_test.sh"
+bash "$ROOT/scripts/wine_sh_test.sh"
 
 part "native"
 build native
