@@ -9,8 +9,6 @@
 namespace morvane {
 namespace {
 
-using F = Field;
-
 RegistryValue dword(unsigned long number) {
   RegistryValue value;
   value.number = number;
@@ -52,10 +50,7 @@ std::string pathOf(Field field) {
 }
 
 // The values a registry holds in these tests unless a case changes them.
-const Changes kHeld = {{F::doNotWaitAfter3DOps, 1},
-                       {F::texPerspLevel, 3},
-                       {F::quad2Linear, 128},
-                       {F::subDivideBoost, 1}};
+const Changes kHeld = {{kWait, 1}, {kPersp, 3}, {kQuad, 128}, {kBoost, 1}};
 
 // A registry that holds every driver value as applying kHeld leaves them.
 void holdEveryValue(RecordingHost& host) {
@@ -75,27 +70,16 @@ TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds)
     std::string message;     // "" for none
   } cases[] = {
       {"every value set", [](RecordingHost&) {},
-       numbersWith({{F::doNotWaitAfter3DOps, 1},
-                    {F::texPerspLevel, 3},
-                    {F::quad2Linear, 128},
-                    {F::subDivideBoost, 1}}),
-       ""},
+       numbersWith({{kWait, 1}, {kPersp, 3}, {kQuad, 128}, {kBoost, 1}}), ""},
       {"none set", [](RecordingHost& host) { host.registry.clear(); },
-       numbersWith({{F::doNotWaitAfter3DOps, 2},
-                    {F::useFastColorFill, 2},
-                    {F::texPerspLevel, 7},
-                    {F::quad2Linear, 9}}),
-       noDriverValuesSetMessage()},
+       numbersWith({{kWait, 2}, {kFill, 2}, {kPersp, 7}, {kQuad, 9}}), noDriverValuesSetMessage()},
       {"one absent, one out of range, one refused",
        [](RecordingHost& host) {
          host.registry.erase(pathOf(Field::pageFlipping));
          host.registry[pathOf(Field::subDivideBoost)] = dword(1);
          host.unreadable = {pathOf(Field::useFastColorFill)};
        },
-       numbersWith({{F::doNotWaitAfter3DOps, 1},
-                    {F::useFastColorFill, 2},
-                    {F::texPerspLevel, 3},
-                    {F::quad2Linear, 128}}),
+       numbersWith({{kWait, 1}, {kFill, 2}, {kPersp, 3}, {kQuad, 128}}),
        std::string(kNotShown) +
            "\nNot set, so the driver uses its own default:\nPage Flipping\n"
            "\nNot a value Morvane writes (another type, or out of range):\n"
@@ -106,20 +90,14 @@ TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds)
          host.registry[pathOf(Field::texPerspLevel)] = dword(3);
          host.registry[pathOf(Field::quad2Linear)] = string("128");
        },
-       numbersWith({{F::doNotWaitAfter3DOps, 1},
-                    {F::texPerspLevel, 7},
-                    {F::quad2Linear, 9},
-                    {F::subDivideBoost, 1}}),
+       numbersWith({{kWait, 1}, {kPersp, 7}, {kQuad, 9}, {kBoost, 1}}),
        std::string(kNotShown) +
            "\nNot a value Morvane writes (another type, or out of range):\n"
            "Perspective Correction, first slider: 3 (Morvane writes the text \"0\" to \"10\")\n"
            "Perspective Correction, second slider: \"128\" (Morvane writes 0 to 256)"},
       {"the largest number a DWORD holds",
        [](RecordingHost& host) { host.registry[pathOf(Field::quad2Linear)] = dword(4294967295ul); },
-       numbersWith({{F::doNotWaitAfter3DOps, 1},
-                    {F::texPerspLevel, 3},
-                    {F::quad2Linear, 9},
-                    {F::subDivideBoost, 1}}),
+       numbersWith({{kWait, 1}, {kPersp, 3}, {kQuad, 9}, {kBoost, 1}}),
        std::string(kNotShown) +
            "\nNot a value Morvane writes (another type, or out of range):\n"
            "Perspective Correction, second slider: 4294967295 (Morvane writes 0 to 256)"},
@@ -130,10 +108,8 @@ TEST(DriverValues, ShownValuesAreNamedInTheWindowsWordsWithWhatTheRegistryHolds)
     holdEveryValue(host);
     c.change(host);
     MemorySettings settings;
-    ASSERT_TRUE(setNumbers(settings, numbersWith({{F::doNotWaitAfter3DOps, 2},
-                                                  {F::useFastColorFill, 2},
-                                                  {F::texPerspLevel, 7},
-                                                  {F::quad2Linear, 9}})));
+    ASSERT_TRUE(
+        setNumbers(settings, numbersWith({{kWait, 2}, {kFill, 2}, {kPersp, 7}, {kQuad, 9}})));
     showCurrentDriverValues(settings, host);
     EXPECT_EQ(numbersOf(settings), c.shown);
     EXPECT_EQ(host.messages,

@@ -13,8 +13,6 @@
 namespace morvane {
 namespace {
 
-using F = Field;
-
 const std::string kHead = settingFileHead();
 const char* const kPath = "C:\\x.mvs";
 
@@ -32,12 +30,9 @@ void expectValues(const DriverSettings& s, const Values& want) {
 // Reads `content` into settings that start from a distinct, non-initial state.
 MemorySettings readFrom(const std::string& content, RecordingHost& host, bool* valid = nullptr) {
   MemorySettings settings;
-  EXPECT_TRUE(setNumbers(settings, numbersWith({{F::doNotWaitAfter3DOps, 1},
-                                                {F::pageFlipping, 1},
-                                                {F::useFastColorFill, 1},
-                                                {F::texPerspLevel, 5},
-                                                {F::quad2Linear, 99},
-                                                {F::subDivideBoost, 1}})));
+  EXPECT_TRUE(setNumbers(
+      settings,
+      numbersWith({{kWait, 1}, {kFlip, 1}, {kFill, 1}, {kPersp, 5}, {kQuad, 99}, {kBoost, 1}})));
   settings.setText(Field::settingName, "old name");
   settings.setText(Field::applicationPath, "old app");
   host.files[kPath] = content;
@@ -65,19 +60,11 @@ TEST(SettingFile, GoldenValuesGiveTheGoldenBytesAndBack) {
 
 TEST(SettingFile, RoundTripRestoresEveryFieldIncludingAwkwardTexts) {
   const Values cases[] = {
-      {numbersWith({{F::doNotWaitAfter3DOps, 2},
-                    {F::pageFlipping, 1},
-                    {F::texPerspLevel, 3},
-                    {F::quad2Linear, 128},
-                    {F::subDivideBoost, 1}}),
-       "Quake", "C:\\Games\\Quake\\quake.exe"},
-      {numbersWith({{F::pageFlipping, 2},
-                    {F::useFastColorFill, 2},
-                    {F::texPerspLevel, 0},
-                    {F::quad2Linear, 256},
-                    {F::subDivideBoost, 2}}),
+      {numbersWith({{kWait, 2}, {kFlip, 1}, {kPersp, 3}, {kQuad, 128}, {kBoost, 1}}), "Quake",
+       "C:\\Games\\Quake\\quake.exe"},
+      {numbersWith({{kFlip, 2}, {kFill, 2}, {kPersp, 0}, {kQuad, 256}, {kBoost, 2}}),
        "  lead, \"quoted\", trail  ", " C:\\a b\\x.exe -game \"c, d\" "},
-      {numbersWith({{F::doNotWaitAfter3DOps, 1}, {F::useFastColorFill, 1}}), "", ""},
+      {numbersWith({{kWait, 1}, {kFill, 1}}), "", ""},
   };
   for (const Values& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,103 +93,58 @@ TEST(SettingFile, ReadsDamagedAndShortFilesByTheHolderRules) {
        kHead.substr(0, 30) + "\n" + std::string(50, '-') +
            "\n\n1\n2\n0\n7\n200\n1\nName\nC:\\app.exe",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 2},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
-        "Name", "C:\\app.exe"}},
+       {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 7}, {kQuad, 200}, {kBoost, 1}}), "Name",
+        "C:\\app.exe"}},
       {"blanks around numbers",
        kHead + " 1 \r\n\t2\r\n0\r\n 7\r\n200 \r\n1\r\nN\r\nA\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 2},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
-        "N", "A"}},
+       {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 7}, {kQuad, 200}, {kBoost, 1}}), "N", "A"}},
       {"only four lines",
        kHead + "2\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 2},
-                     {F::pageFlipping, 2},
-                     {F::useFastColorFill, 2},
-                     {F::texPerspLevel, 2},
-                     {F::quad2Linear, 2},
-                     {F::subDivideBoost, 2}}),
-        "", ""}},
+       {numbersWith({{kWait, 2}, {kFlip, 2}, {kFill, 2}, {kPersp, 2}, {kQuad, 2}, {kBoost, 2}}), "",
+        ""}},
       {"four lines, out of range for the checks",
        kHead + "7\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 1},
-                     {F::useFastColorFill, 1},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 7},
-                     {F::subDivideBoost, 1}}),
-        "", ""}},
+       {numbersWith({{kWait, 1}, {kFlip, 1}, {kFill, 1}, {kPersp, 7}, {kQuad, 7}, {kBoost, 1}}), "",
+        ""}},
       {"text where a number belongs",
        kHead + "1\r\nabc\r\n0\r\n7\r\n200\r\n1\r\nN\r\nA\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 1},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
-        "N", "A"}},
+       {numbersWith({{kWait, 1}, {kFlip, 1}, {kPersp, 7}, {kQuad, 200}, {kBoost, 1}}), "N", "A"}},
       {"eleven on line 7",
        kHead + "1\r\n2\r\n0\r\n11\r\n200\r\n1\r\nN\r\nA\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 2},
-                     {F::texPerspLevel, 5},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
-        "N", "A"}},
+       {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 5}, {kQuad, 200}, {kBoost, 1}}), "N", "A"}},
       {"empty number lines give 0",
        kHead + "\r\n\r\n\r\n\r\n\r\n\r\nN\r\nA\r\n",
        false,
-       {numbersWith({{F::texPerspLevel, 0}}), "N", "A"}},
+       {numbersWith({{kPersp, 0}}), "N", "A"}},
       // A missing text line reads as the empty text, so a short file names no program.
       {"fraction rounds half to even, ends after line 10",
        kHead + "0.5\r\n1.5\r\n0\r\n2.5\r\n3.5\r\n0\r\nN\r\n",
        false,
-       {numbersWith({{F::pageFlipping, 2}, {F::texPerspLevel, 2}, {F::quad2Linear, 4}}), "N", ""}},
-      {"header only", kHead.substr(0, 32), false, {numbersWith({{F::texPerspLevel, 0}}), "", ""}},
-      {"header and hyphens only",
-       kHead.substr(0, 84),
-       false,
-       {numbersWith({{F::texPerspLevel, 0}}), "", ""}},
+       {numbersWith({{kFlip, 2}, {kPersp, 2}, {kQuad, 4}}), "N", ""}},
+      {"header only", kHead.substr(0, 32), false, {numbersWith({{kPersp, 0}}), "", ""}},
+      {"header and hyphens only", kHead.substr(0, 84), false, {numbersWith({{kPersp, 0}}), "", ""}},
       // A window's text ends at its first NUL, and a run without the window reads the same.
       {"a NUL ends a text",
        kHead + "1\r\n2\r\n0\r\n7\r\n200\r\n1\r\nNa" + std::string(1, '\0') + "me\r\n" +
            std::string(3, '\0') + "C:\\app.exe\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 2},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
-        "Na", ""}},
+       {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 7}, {kQuad, 200}, {kBoost, 1}}), "Na", ""}},
       {"header in other letter case",
        "MORVANE CONFIG FILE - HALVORSK\r\n" + kHead.substr(32) + body,
        true,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 2},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
-        "Name", "C:\\app.exe"}},
-      {"empty file", "", true, {numbersWith({{F::texPerspLevel, 0}}), "", ""}},
+       {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 7}, {kQuad, 200}, {kBoost, 1}}), "Name",
+        "C:\\app.exe"}},
+      {"empty file", "", true, {numbersWith({{kPersp, 0}}), "", ""}},
       {"lines past the longest are cut, and nothing after the last field's line is read",
        kHead + "1\r\n2\r\n0\r\n7\r\n200\r\n1\r\n" + std::string(40000, 'n') + "\r\n" +
            std::string(longestSettingLine, 'a') + "z\r\nmore\r\n",
        false,
-       {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                     {F::pageFlipping, 2},
-                     {F::texPerspLevel, 7},
-                     {F::quad2Linear, 200},
-                     {F::subDivideBoost, 1}}),
+       {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 7}, {kQuad, 200}, {kBoost, 1}}),
         std::string(longestSettingLine, 'n'), std::string(longestSettingLine, 'a')}},
   };
   for (const ReadCase& c : cases) {
@@ -230,8 +172,7 @@ TEST(SettingFile, FileThatCannotBeOpenedShowsTheMessageAndChangesNothing) {
   ASSERT_EQ(host.messages, std::vector<std::string>{"This is not a valid Morvane Config File"});
   // Its text, button and title as they always were, and no sign added.
   EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::none});
-  expectValues(settings,
-               {numbersWith({{F::texPerspLevel, 7}, {F::quad2Linear, 9}}), "unsaved", "C:\\q.exe"});
+  expectValues(settings, {numbersWith({{kPersp, 7}, {kQuad, 9}}), "unsaved", "C:\\q.exe"});
 }
 
 // A disk error part way through leaves a file that looked right but was not read: the user hears
@@ -379,12 +320,9 @@ TEST(FileCommands, DroppedSettingFileLoadsAndAnyOtherFileBecomesTheApplication) 
       EXPECT_EQ(settings.text(Field::applicationPath), "");  // a setting file cut short
     } else if (*c.loaded) {
       EXPECT_TRUE(host.messages.empty());
-      expectValues(settings, {numbersWith({{F::doNotWaitAfter3DOps, 1},
-                                           {F::pageFlipping, 2},
-                                           {F::texPerspLevel, 4},
-                                           {F::quad2Linear, 200},
-                                           {F::subDivideBoost, 1}}),
-                              "Dropped", c.application});
+      expectValues(settings,
+                   {numbersWith({{kWait, 1}, {kFlip, 2}, {kPersp, 4}, {kQuad, 200}, {kBoost, 1}}),
+                    "Dropped", c.application});
     } else {
       EXPECT_TRUE(host.messages.empty());
       expectValues(settings, {numbersWith({}), "Your Changed Settings", c.application});
@@ -428,8 +366,7 @@ TEST(FileCommands, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
       EXPECT_TRUE(host.dialogRequests[0].mustExist);
     }
     EXPECT_LE(host.messages.size(), 1u);
-    expectValues(settings, {numbersWith({{F::pageFlipping, 1}, {F::texPerspLevel, 4}}), "Unsaved",
-                            "C:\\Games\\q.exe"});
+    expectValues(settings, {numbersWith({{kFlip, 1}, {kPersp, 4}}), "Unsaved", "C:\\Games\\q.exe"});
     EXPECT_EQ(settingFile, "C:\\Games\\last.mvs");
   }
 }

@@ -10,6 +10,14 @@
 
 namespace morvane {
 
+// The number fields by short names, so that a case's changes fit on its line.
+constexpr Field kWait = Field::doNotWaitAfter3DOps;
+constexpr Field kFlip = Field::pageFlipping;
+constexpr Field kFill = Field::useFastColorFill;
+constexpr Field kPersp = Field::texPerspLevel;
+constexpr Field kQuad = Field::quad2Linear;
+constexpr Field kBoost = Field::subDivideBoost;
+
 // A field and the number a test gives it.
 struct FieldNumber {
   Field field;

@@ -25,7 +25,6 @@ namespace morvane_test {
 namespace {
 
 using morvane::Field;
-using F = morvane::Field;
 
 const std::string kRoot = "C:\\morvane e2e";
 const std::string kFile = kRoot + "\\game.mvs";
@@ -62,10 +61,10 @@ std::string text(HKEY root, const char* path, const char* name) {
 // Every driver value, as applying a setting file of 1 0 0 3 128 1 leaves them.
 void setEveryDriverValue() {
   morvane::MemorySettings settings;
-  ASSERT_TRUE(morvane::setNumbers(settings, morvane::numbersWith({{F::doNotWaitAfter3DOps, 1},
-                                                                  {F::texPerspLevel, 3},
-                                                                  {F::quad2Linear, 128},
-                                                                  {F::subDivideBoost, 1}})));
+  ASSERT_TRUE(morvane::setNumbers(settings, morvane::numbersWith({{morvane::kWait, 1},
+                                                                  {morvane::kPersp, 3},
+                                                                  {morvane::kQuad, 128},
+                                                                  {morvane::kBoost, 1}})));
   setDriverValues(settings);
 }
 
@@ -284,12 +283,12 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindows
     std::string message;
   } cases[] = {
       {"every value set", [] {},
-       morvane::numbersWith({{F::doNotWaitAfter3DOps, 1},
-                             {F::texPerspLevel, 3},
-                             {F::quad2Linear, 128},
-                             {F::subDivideBoost, 1}}),
+       morvane::numbersWith({{morvane::kWait, 1},
+                             {morvane::kPersp, 3},
+                             {morvane::kQuad, 128},
+                             {morvane::kBoost, 1}}),
        ""},
-      {"none set", [] { deleteDriverKeys(); }, morvane::numbersWith({{F::pageFlipping, 1}}),
+      {"none set", [] { deleteDriverKeys(); }, morvane::numbersWith({{morvane::kFlip, 1}}),
        morvane::noDriverValuesSetMessage()},
       {"PageFlipping absent",
        [] {
@@ -298,24 +297,21 @@ TEST_F(SystemMenu, CurrentValuesGoIntoTheControlsAndTheOthersAreSaidInTheWindows
          RegDeleteValueA(key, "PageFlipping");
          RegCloseKey(key);
        },
-       morvane::numbersWith({{F::doNotWaitAfter3DOps, 1},
-                             {F::pageFlipping, 1},
-                             {F::texPerspLevel, 3},
-                             {F::quad2Linear, 128},
-                             {F::subDivideBoost, 1}}),
+       morvane::numbersWith({{morvane::kWait, 1},
+                             {morvane::kFlip, 1},
+                             {morvane::kPersp, 3},
+                             {morvane::kQuad, 128},
+                             {morvane::kBoost, 1}}),
        notSet},
       {"u32TexPerspLevel a DWORD", [] { setDword(kAtid3d, "u32TexPerspLevel", 3); },
-       morvane::numbersWith(
-           {{F::doNotWaitAfter3DOps, 1}, {F::quad2Linear, 128}, {F::subDivideBoost, 1}}),
+       morvane::numbersWith({{morvane::kWait, 1}, {morvane::kQuad, 128}, {morvane::kBoost, 1}}),
        perspective},
       {"u32SubDivide 1", [] { setDword(kAtid3d, "u32SubDivide", 1); },
-       morvane::numbersWith(
-           {{F::doNotWaitAfter3DOps, 1}, {F::texPerspLevel, 3}, {F::quad2Linear, 128}}),
+       morvane::numbersWith({{morvane::kWait, 1}, {morvane::kPersp, 3}, {morvane::kQuad, 128}}),
        boost},
       {"u32SubDivide binary",
        [] { setValue(HKEY_LOCAL_MACHINE, kAtid3d, "u32SubDivide", REG_BINARY, "\x0F"); },
-       morvane::numbersWith(
-           {{F::doNotWaitAfter3DOps, 1}, {F::texPerspLevel, 3}, {F::quad2Linear, 128}}),
+       morvane::numbersWith({{morvane::kWait, 1}, {morvane::kPersp, 3}, {morvane::kQuad, 128}}),
        binary},
   };
   for (const auto& c : cases) {
@@ -470,12 +466,11 @@ TEST_F(SettingFileType, OpenAppliesHeadlessEditLoadsTheWindowOffGivesTheForeignT
   const std::string probeOut = kRoot + "\\probe.txt";
   DeleteFileA(probeOut.c_str());
   SetEnvironmentVariableA("MORVANE_PROBE_OUT", probeOut.c_str());
-  ASSERT_TRUE(
-      writeFileBytes(kFile, morvane::settingFileOf({{F::doNotWaitAfter3DOps, 1},
-                                                    {F::texPerspLevel, 3},
-                                                    {F::quad2Linear, 128},
-                                                    {F::subDivideBoost, 1}},
-                                                   "Double-clicked", binDir() + "probe.exe")));
+  ASSERT_TRUE(writeFileBytes(
+      kFile,
+      morvane::settingFileOf(
+          {{morvane::kWait, 1}, {morvane::kPersp, 3}, {morvane::kQuad, 128}, {morvane::kBoost, 1}},
+          "Double-clicked", binDir() + "probe.exe")));
   morvane::MemorySettings applied;
   applied.setNumber(Field::doNotWaitAfter3DOps, 1);
   applied.setNumber(Field::texPerspLevel, 3);

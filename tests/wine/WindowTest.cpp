@@ -26,7 +26,6 @@
 namespace morvane {
 namespace {
 
-using F = Field;
 using morvane_test::readFileBytes;
 using morvane_test::waitFor;
 
@@ -129,11 +128,7 @@ class FormWith : public ::testing::Test {
 using Window = FormWith<RecordingHost>;
 
 // Check1 grayed, Check2 on, Check3 off, HScroll1 4, HScroll2 200, Check4 on.
-const Changes kDroppedNumbers = {{F::doNotWaitAfter3DOps, 2},
-                                 {F::pageFlipping, 1},
-                                 {F::texPerspLevel, 4},
-                                 {F::quad2Linear, 200},
-                                 {F::subDivideBoost, 1}};
+const Changes kDroppedNumbers = {{kWait, 2}, {kFlip, 1}, {kPersp, 4}, {kQuad, 200}, {kBoost, 1}};
 
 struct Expected {
   Ctl id;
@@ -723,12 +718,8 @@ TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
   ASSERT_TRUE(CopyFileA((morvane_test::binDir() + "probe.exe").c_str(), game.c_str(), FALSE));
   const std::string settings = folder + "\\linked.mvs";
   host_.existingFolders.insert(folder);  // the host answers whether a drop is a folder
-  host_.files[settings] = settingFileOf({{F::doNotWaitAfter3DOps, 1},
-                                         {F::pageFlipping, 1},
-                                         {F::useFastColorFill, 1},
-                                         {F::texPerspLevel, 3},
-                                         {F::quad2Linear, 99}},
-                                        "Linked", "C:\\l\\l.exe");
+  host_.files[settings] = settingFileOf(
+      {{kWait, 1}, {kFlip, 1}, {kFill, 1}, {kPersp, 3}, {kQuad, 99}}, "Linked", "C:\\l\\l.exe");
   const struct {
     const char* name;
     std::string target, arguments;
@@ -1206,12 +1197,9 @@ HWND answerOpenDialog(const std::string& path) {
 
 TEST_F(RealHostWindow, TheSystemOpenDialogLoadsTheChosenFile) {
   const std::string path = scratchFile("dialog test.mvs");
-  ASSERT_TRUE(morvane_test::writeFileBytes(path, settingFileOf({{F::doNotWaitAfter3DOps, 1},
-                                                                {F::pageFlipping, 1},
-                                                                {F::useFastColorFill, 1},
-                                                                {F::texPerspLevel, 2},
-                                                                {F::quad2Linear, 77}},
-                                                               "From the dialog", "")));
+  ASSERT_TRUE(morvane_test::writeFileBytes(
+      path, settingFileOf({{kWait, 1}, {kFlip, 1}, {kFill, 1}, {kPersp, 2}, {kQuad, 77}},
+                          "From the dialog", "")));
   std::atomic<bool> answered{false}, loaded{false}, done{false};
   std::string boxInTheWay;
   std::thread user([&] {
@@ -1283,9 +1271,8 @@ TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
   const std::string kept = folder + "\\kept.mvs", gone = folder + "\\gone.mvs",
                     locked = folder + "\\locked.mvs", asFolder = folder + "\\folder.mvs",
                     link = folder + "\\gone.lnk";
-  const std::string content = settingFileOf(
-      {{F::pageFlipping, 1}, {F::texPerspLevel, 3}, {F::quad2Linear, 99}, {F::subDivideBoost, 1}},
-      "Kept", "C:\\k\\k.exe");
+  const std::string content =
+      settingFileOf({{kFlip, 1}, {kPersp, 3}, {kQuad, 99}, {kBoost, 1}}, "Kept", "C:\\k\\k.exe");
   ASSERT_TRUE(morvane_test::writeFileBytes(kept, content));
   ASSERT_TRUE(morvane_test::writeFileBytes(locked, content));
   CreateDirectoryA(asFolder.c_str(), nullptr);
