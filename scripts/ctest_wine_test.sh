@@ -74,6 +74,8 @@ log check failed "[ RUN      ] Suite.Case" "x.cpp:3: Failure" "[  FAILED  ] Suit
 log check_and_qemu failed "x.cpp:97: Failure" "qemu: uncaught target signal 11 (Segmentation fault)"
 log check_then_lost failed "x.cpp:97: Failure" "wine client error:790: read: Bad file descriptor"
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
+log check_and_loader failed "x.cpp:423: Failure" \
+  "Inconsistency detected by ld.so: dl-close.c: 484: _dl_close_worker: Assertion \`imap->l_type == lt_loaded' failed!"
 # A parameterised test, whose name ctest's expression must take as it stands, parentheses and all.
 dpi="nt.Window/EveryDpi.EveryLabelHoldsItsText/144Dpi  # GetParam() = 144"
 NAME=$dpi log dpi_qemu failed "[ RUN      ] Suite.Case" "qemu: uncaught target signal 11 (Segmentation fault)"
@@ -121,6 +123,8 @@ cases=(
   "emulated check pass            1 1"
   "emulated check_and_qemu pass   0 2"
   "emulated check_and_qemu check_and_qemu check_and_qemu 1 3"
+  "emulated check_and_loader pass 0 2"
+  "emulated check_and_loader check_and_loader check_and_loader 1 3"
   "emulated qemu check_then_crash pass 1 2"
   "native  check_then_lost pass   0 2"
   "emulated check_then_lost check_then_lost check_then_lost 1 3"

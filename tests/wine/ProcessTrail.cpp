@@ -84,9 +84,9 @@ HANDLE ProcessTrail::first(const char* exeName) const {
   return found;
 }
 
-void ProcessTrail::settle() {
-  if (thread_ && PostQueuedCompletionStatus(port_, 0, kSettleKey, nullptr))
-    WaitForSingleObject(settled_, 30000);
+bool ProcessTrail::settle() {
+  return thread_ && PostQueuedCompletionStatus(port_, 0, kSettleKey, nullptr) &&
+         WaitForSingleObject(settled_, 30000) == WAIT_OBJECT_0;
 }
 
 std::vector<std::string> ProcessTrail::names() const {

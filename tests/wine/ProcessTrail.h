@@ -26,8 +26,8 @@ class ProcessTrail {
   // when none did.
   HANDLE first(const char* exeName) const;
   // Waits until every process started so far has been taken in: once the run's first process has
-  // ended, whatever it started is then in the trail.
-  void settle();
+  // ended, whatever it started is then in the trail. False when the watch did not answer.
+  bool settle();
   // The exe file names of every process taken in, in the order they started ("" for one whose
   // name could not be read).
   std::vector<std::string> names() const;

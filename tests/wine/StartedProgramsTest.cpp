@@ -46,6 +46,15 @@ bool endsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Waits, once a run has ended, until its trail holds everything the run started. The trail holds
+// at least the run's own first process, which the test itself put into its job: without it, the
+// job's reports or the thread that takes them broke down under Wine, and what the run started
+// cannot be told.
+void settleRun(ProcessTrail& trail) {
+  if (!trail.settle() || trail.names().empty())
+    endAsWinesBreakdown("the process trail lost the run's processes");
+}
+
 class StartedPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,7 +99,7 @@ class StartedPrograms : public ::testing::Test {
     ASSERT_TRUE(runToEnd("\"" + exe + "\" \"" + file + "\"", 30000, answer, nullptr,
                          currentDirectory, &exitCode_, nullptr, trail_.get()))
         << "morvane.exe did not end by itself";
-    trail_->settle();
+    settleRun(*trail_);
   }
 
   // The exe file names of every program the last run started, its own exe first, in order; Wine's
@@ -533,6 +542,7 @@ TEST_F(StartedPrograms, ImportersQuestionsAreAnsweredWheneverTheyComeAndTheRunEn
     DWORD code = 99;
     const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, {},
                                 nullptr, nullptr, &code, nullptr, &trail);
+    settleRun(trail);
     const long long morvaneEnd = timeOf(trail.first("morvane.exe"), true);
     const long long importerEnd = timeOf(trail.first("regedit.exe"), true);
     const long long gameStart = timeOf(trail.first("game.exe"), false);
@@ -626,6 +636,7 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
     DWORD code = 99;
     const bool ended = runToEnd("\"" + binDir() + "morvane.exe\" \"" + file + "\"", 30000, answer,
                                 nullptr, nullptr, &code, nullptr, &trail);
+    settleRun(trail);
     const long long morvaneEnd = timeOf(trail.first("morvane.exe"), true);
     const long long importerEnd = timeOf(trail.first("regedit.exe"), true);
     Sleep(300);  // anything sent to the other program's box has reached it by now
