@@ -31,13 +31,20 @@ prefix="$1"
 # the registry editor's answered question, a test's window) it then waits 2 s for that manager's
 # answer, which never comes: most of a window test's time, and seconds of every Apply. Windows
 # that Wine manages itself behave the same, without the wait.
-unmanage() {
-  timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+# And a Windows program that crashes ends at once: by default Wine starts its debugger on it,
+# which under the emulator stands still for good (and the DLL override in wine_env.sh does not
+# stop it), holding the crashed test's output until ctest's bound. An empty debugger command
+# starts nothing.
+quieten() {
+  timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+    timeout 60 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+      /v Debugger /d '' /f
 }
 
-# Whether the prefix $1 has its windows managed by Wine itself (its registry as last written).
-unmanaged() {
-  grep -q '^"Managed"="N"' "$1/user.reg" 2>/dev/null
+# Whether the prefix $1 has been quietened (its registry as last written).
+quietened() {
+  grep -q '^"Managed"="N"' "$1/user.reg" 2>/dev/null &&
+    grep -q '^"Debugger"=""' "$1/system.reg" 2>/dev/null
 }
 
 # Makes a prefix in $1; fails unless Wine ended its making by itself and the prefix holds the
@@ -52,7 +59,7 @@ make_prefix() {
     WINEPREFIX="$1" timeout 60 "$WINE" reg add 'HKCU\Software\Wine' /v Version \
       /d "$MORVANE_WINE_VERSION" /f || return 1
   fi
-  WINEPREFIX="$1" unmanage || return 1
+  WINEPREFIX="$1" quieten || return 1
   # The registry is written out when the prefix's server ends; one that does not end by itself
   # is ended, which writes it all the same.
   WINEPREFIX="$1" timeout 120 wineserver -w || WINEPREFIX="$1" wineserver -k
@@ -83,11 +90,11 @@ if [ ! -f "$prefix/system.reg" ]; then
   ) 9>"$prefix.lock" || exit 1
 fi
 
-# A prefix made before its windows were unmanaged is brought up to date, but only where the
-# caller says that nothing of Wine runs in it (--idle): the server writes its registry out when it
-# ends, so until then every caller would otherwise add the value again.
-if [ "${2:-}" = --idle ] && ! unmanaged "$prefix"; then
-  WINEPREFIX="$prefix" unmanage >/dev/null 2>&1
+# A prefix made before it was quietened is brought up to date, but only where the caller says
+# that nothing of Wine runs in it (--idle): the server writes its registry out when it ends, so
+# until then every caller would otherwise add the values again.
+if [ "${2:-}" = --idle ] && ! quietened "$prefix"; then
+  WINEPREFIX="$prefix" quieten >/dev/null 2>&1
   WINEPREFIX="$prefix" timeout 30 wineserver -w 2>/dev/null
 fi
 

@@ -1,7 +1,8 @@
 # The Wine settings every script and every Windows-side test run share: no debug channels, no
-# Mono or Gecko installers when a prefix is made, no crash debugger (under emulation a crashing
-# Wine program would otherwise start winedbg, which never ends and keeps the prefix's server
-# alive), no menu builder (Wine starts it for every shortcut saved, to mirror the shortcut into
+# Mono or Gecko installers when a prefix is made, no crash debugger where a Windows program
+# loads it (under emulation winedbg never ends and keeps the prefix's server alive; the debugger
+# Wine starts on a crash is turned off in each prefix's registry, scripts/prepare_prefix.sh, as
+# this override does not reach it), no menu builder (Wine starts it for every shortcut saved, to mirror the shortcut into
 # the Linux desktop: the tests save many, and each would be one more emulated program that can
 # break down beside a test), and a HOME for Wine's caches when the environment has none. Sourced
 # by scripts/lib.sh, scripts/prepare_prefix.sh and each build tree's wine.sh, so it stays plain
