@@ -47,6 +47,14 @@ ProcessTrail::ProcessTrail()
       SetInformationJobObject(job_, JobObjectAssociateCompletionPortInformation, &association,
                               sizeof association)) {
     thread_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
+    // Nothing goes on until the watch runs: under the emulator a thread that starts while this
+    // one runs code of its own for the first time breaks the process down.
+    if (thread_ && WaitForSingleObject(settled_, 30000) != WAIT_OBJECT_0) {
+      PostQueuedCompletionStatus(port_, 0, kEndKey, nullptr);
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
+      thread_ = nullptr;
+    }
   }
 }
 
@@ -100,6 +108,7 @@ std::vector<std::string> ProcessTrail::names() const {
 
 DWORD WINAPI ProcessTrail::watch(void* self) {
   auto* trail = static_cast<ProcessTrail*>(self);
+  SetEvent(trail->settled_);  // running: the trail's maker may go on
   for (;;) {
     DWORD message = 0;
     ULONG_PTR key = 0;
