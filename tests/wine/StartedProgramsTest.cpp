@@ -48,8 +48,7 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 // Waits, once a run has ended, until its trail holds everything the run started. The trail holds
 // at least the run's own first process, which the test itself put into its job: without it, the
-// job's reports or the thread that takes them broke down under Wine, and what the run started
-// cannot be told.
+// job's reports broke down under Wine, and what the run started cannot be told.
 void settleRun(ProcessTrail& trail) {
   if (!trail.settle() || trail.names().empty())
     endAsWinesBreakdown("the process trail lost the run's processes");

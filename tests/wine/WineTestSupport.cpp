@@ -98,7 +98,10 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   const DWORD start = GetTickCount();
   bool ended = false;
   while (GetTickCount() - start < timeoutMs) {
-    if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
+    // With a trail, the wait is on the job's news, taken in as it comes.
+    if (trail)
+      trail->take(50);
+    if (WaitForSingleObject(process.hProcess, trail ? 0 : 50) == WAIT_OBJECT_0) {
       ended = true;
       if (endedAtOut)
         *endedAtOut = GetTickCount();
