@@ -91,13 +91,19 @@ void sayEndInTheMiddle() {
 class HangReport : public testing::EmptyTestEventListener {
  public:
   HangReport()
-      : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        started_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+      : begun_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+        seen_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+        done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
+  // One watcher for the whole program, made before any test runs and ended after the last: under
+  // the emulator, a thread started while the test's own thread runs crashed or froze the process
+  // in many runs, and a thread for each test would start one per test of a suite.
   void OnTestProgramStart(const testing::UnitTest&) override {
     programStart_ = GetTickCount();
     std::fflush(stdout);  // gtest's own lines first
     say("hang report: armed, due %lu s into each test\n", kReportAfterMs / 1000);
+    mainThread_ = GetCurrentThreadId();
+    watcher_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
   }
 
   void OnTestStart(const testing::TestInfo&) override {
@@ -105,44 +111,51 @@ class HangReport : public testing::EmptyTestEventListener {
     std::fflush(stdout);
     say("hang report: this test starts %lu s into the run\n",
         (GetTickCount() - programStart_) / 1000);
-    ResetEvent(done_);
-    mainThread_ = GetCurrentThreadId();
-    watcher_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
-    // The test starts once the watcher runs: under the emulator, a thread that starts while the
-    // test's own thread runs code of its own for the first time crashed or froze the process in
-    // most runs of the shortest tests.
-    if (watcher_)
-      WaitForSingleObject(started_, 10000);
+    // The test starts once the watcher has seen it start.
+    if (watcher_ && SetEvent(begun_))
+      WaitForSingleObject(seen_, 10000);
     InterlockedExchange(&testRunning, 1);
   }
 
   void OnTestEnd(const testing::TestInfo&) override {
     InterlockedExchange(&testRunning, 0);
     SetEvent(done_);
-    if (watcher_) {
-      WaitForSingleObject(watcher_, INFINITE);
-      CloseHandle(watcher_);
-      watcher_ = nullptr;
-    }
+  }
+
+  void OnTestProgramEnd(const testing::UnitTest&) override {
+    if (!watcher_)
+      return;
+    InterlockedExchange(&ending_, 1);
+    SetEvent(begun_);
+    WaitForSingleObject(watcher_, INFINITE);
+    CloseHandle(watcher_);
+    watcher_ = nullptr;
   }
 
  private:
   static DWORD WINAPI watch(void* self) {
     auto* report = static_cast<HangReport*>(self);
-    SetEvent(report->started_);
-    if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
-      return 0;
-    say("hang report: the test has not ended after %lu s; its process's windows and the visible "
-        "ones of other processes, top first:\n",
-        kReportAfterMs / 1000);
-    EnumWindows(printWindow, report->mainThread_);
-    say("hang report: end\n");
-    return 0;
+    for (;;) {
+      WaitForSingleObject(report->begun_, INFINITE);
+      if (report->ending_)
+        return 0;
+      SetEvent(report->seen_);
+      if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
+        continue;
+      say("hang report: the test has not ended after %lu s; its process's windows and the "
+          "visible ones of other processes, top first:\n",
+          kReportAfterMs / 1000);
+      EnumWindows(printWindow, report->mainThread_);
+      say("hang report: end\n");
+      WaitForSingleObject(report->done_, INFINITE);  // so that the next test's wait is its own
+    }
   }
 
+  HANDLE begun_;
+  HANDLE seen_;
   HANDLE done_;
-  HANDLE started_;
   HANDLE watcher_ = nullptr;
+  volatile LONG ending_ = 0;
   DWORD mainThread_ = 0;
   DWORD programStart_ = 0;
 };
