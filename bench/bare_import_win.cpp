@@ -1,6 +1,9 @@
-// The yardstick for a headless run: a bare program that does what such a run must, and nothing
+// The yardstick for a headless run: a bare program that does what any such run must, and nothing
 // else. It copies the patch named by its argument into the Windows directory as scrap.reg, starts
-// the system's registry editor on it hidden, as Apply does, and waits until the editor ends.
+// the system's registry editor on it hidden, as Apply does, and, while the editor runs, looks every
+// 50 ms for a visible window of the editor's process and posts Enter to it, since on every real
+// Windows the editor asks its question first. So it imports user32 (which brings gdi32) beside
+// kernel32 and the C runtime, as every program that answers that question must, and nothing else.
 //   bare_import.exe <patch file>
 #include <windows.h>
 
@@ -23,6 +26,21 @@ bool copyPatch(const char* from, const char* to) {
   DWORD written = 0;
   const BOOL wrote = WriteFile(target, text, size, &written, nullptr);
   return CloseHandle(target) && wrote && written == size;
+}
+
+struct Editor {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK findEditorWindow(HWND window, LPARAM data) {
+  auto* editor = reinterpret_cast<Editor*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != editor->process || !IsWindowVisible(window))
+    return TRUE;
+  editor->found = window;
+  return FALSE;
 }
 
 }  // namespace
@@ -60,7 +78,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR line, int) {
   if (!CreateProcessA(editor, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
     return 5;
-  WaitForSingleObject(process.hProcess, INFINITE);
+  while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+    Editor shown = {process.dwProcessId, nullptr};
+    EnumWindows(findEditorWindow, reinterpret_cast<LPARAM>(&shown));
+    if (shown.found) {
+      PostMessageA(shown.found, WM_KEYDOWN, VK_RETURN, 0);
+      PostMessageA(shown.found, WM_KEYUP, VK_RETURN, 0xC0000001);
+    }
+  }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return 0;

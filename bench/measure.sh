@@ -4,11 +4,11 @@
 # time is taken inside Wine from CreateProcess on (tools/launch_win.cpp):
 #   headless     `morvane.exe "x.mvs"` (a setting file without a game) to its end and its registry
 #                editor's, against bench/bare_import_win.cpp, which writes the same patch into the
-#                Windows directory and runs the system's regedit on it hidden until it ends
-#                (target: ratio at most 1.25)
+#                Windows directory, runs the system's regedit on it hidden and answers its question
+#                until it ends (target: ratio at most 1.15)
 #   interactive  start until the window is up and idle (WaitForInputIdle), against
 #                bench/bare_window_win.cpp, a bare window of the same size with a tab strip
-#                (target: ratio at most 1.3)
+#                (target: ratio at most 1.15)
 #   memory       peak working set of both, beside each time
 #   size         both release exes (target: 32-bit at most 200 KB, 64-bit at most 300 KB)
 # The 32-bit exe, the one users get, runs as Windows 98 in its pure 32-bit prefix; the 64-bit one
@@ -72,8 +72,8 @@ measure() {
         run_once morvane.exe "$setting" >/dev/null
         patch="$bin/../bench-patch.reg"
         cp "$WINEPREFIX/drive_c/windows/scrap.reg" "$patch"
-        compare headless 1.25 end morvane.exe "$setting" bare_import.exe "$(winpath "$patch")" ;;
-      interactive) compare "interactive start" 1.3 idle morvane.exe - bare_window.exe - ;;
+        compare headless 1.15 end morvane.exe "$setting" bare_import.exe "$(winpath "$patch")" ;;
+      interactive) compare "interactive start" 1.15 idle morvane.exe - bare_window.exe - ;;
       size)
         local size limit
         size=$(stat -c %s "$bin/morvane.exe")
