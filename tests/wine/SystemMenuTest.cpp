@@ -137,6 +137,8 @@ class Morvane {
           return form_ && IsWindowVisible(form_);
         },
         30000);
+    if (!form_ && WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0)
+      windowNotMadeIsWinesBreakdown(process_.hProcess);
   }
   ~Morvane() {
     if (form_)

@@ -8,6 +8,7 @@
 
 #include "ProcessTrail.h"
 #include "driver_settings/RegistryPatch.h"
+#include "launch/Startup.h"
 
 namespace morvane_test {
 
@@ -66,6 +67,11 @@ std::string programOf(const std::string& commandLine) {
   return commandLine.substr(0, commandLine.find(' '));
 }
 
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
@@ -112,6 +118,8 @@ bool runToEnd(const std::string& commandLine, DWORD timeoutMs,
   }
   if (!ended)
     TerminateProcess(process.hProcess, 99);
+  if (ended && lstrcmpiA(baseName(programOf(commandLine)).c_str(), "morvane.exe") == 0)
+    windowNotMadeIsWinesBreakdown(process.hProcess);
   if (exitCodeOut && !GetExitCodeProcess(process.hProcess, exitCodeOut))
     *exitCodeOut = 99;
   CloseHandle(process.hThread);
@@ -424,6 +432,12 @@ void endAsWinesBreakdown(const std::string& what) {
   TerminateProcess(GetCurrentProcess(), 1);
   for (;;)
     Sleep(INFINITE);
+}
+
+void windowNotMadeIsWinesBreakdown(HANDLE morvane) {
+  DWORD code = 0;
+  if (GetExitCodeProcess(morvane, &code) && code == static_cast<DWORD>(morvane::kExitNoWindow))
+    endAsWinesBreakdown("morvane.exe could not make its window (exit code 5)");
 }
 
 HWND messageBoxOf(DWORD processId) {

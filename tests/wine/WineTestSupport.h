@@ -87,6 +87,11 @@ HWND waitForDialog(DWORD processId, const char* caption, DWORD timeoutMs);
 // which the test cannot get its thread back. scripts/ctest_wine.sh runs such a test again, as
 // it does after the emulator's and Wine's other breakdowns, unless a check had failed before.
 [[noreturn]] void endAsWinesBreakdown(const std::string& what);
+// Ends the test program as Wine's breakdown when morvane.exe ended because it could not make its
+// window (its exit code 5): here, with Wine's fonts and no shortage of anything, only a Wine or
+// an emulator that broke down inside it does that (seen under the emulator, with no other sign).
+// A fault of Morvane's that keeps its window from being made fails every run, and so the script.
+void windowNotMadeIsWinesBreakdown(HANDLE morvane);
 
 // The sign a message box shows: "error" or "information" by the system's shared icons, which a
 // box of this process holds as its own; "none"; or "an icon" for any other, which is what a box
