@@ -21,16 +21,19 @@
 # where 32-bit programs run natively, up to twice where they run under the emulator
 # (MORVANE_X86_WAY=emulated, set by scripts/lib.sh), which breaks down by itself more often. A
 # test with a failed check, a check of Morvane's above all, is never run again and fails the
-# script, whatever else its output shows, but for three lines. One is "wine client error", a thread
+# script, whatever else its output shows, but for four lines. One is "wine client error", a thread
 # of the test's that lost its connection to Wine's server, after which nothing Wine answers in that
 # process holds (seen under the emulator: the window's making failed in the test's set-up after
-# that line). The other is "qemu: uncaught target signal", the emulator ending the process on a
+# that line). Another is "qemu: uncaught target signal", the emulator ending the process on a
 # signal that Wine did not take: Wine turns every fault of a Windows program into an exception of
 # its own and reports it ("wine: Unhandled page fault ..."), so this one is Wine's own handler
 # lost (seen in CI: the window's making failed in a test's set-up, then this line). A third is
 # "Inconsistency detected by ld.so", the emulated Linux loader's own assertion, which fails in
 # Wine's loading and unloading of its Linux libraries under the emulator (seen with a check of a
-# started program failing before it); Windows code never reaches that loader. No code of
+# started program failing before it); Windows code never reaches that loader. And "Unhandled
+# illegal instruction", an instruction that Wine's program (Morvane's built for any i686 or the
+# test's) was handed and its processor could not take: the compiler emits none such, and under
+# the emulator a started morvane.exe met one and never ended, failing the check that waited on it. No code of
 # Morvane's or of the test can cut any of them; such a test is run again as the others, and only a run
 # of it that passes counts, so a fault of Morvane's that fails every run still fails the script.
 # A test whose whole process stood still, as above, is run again on the same terms though a check
@@ -47,7 +50,7 @@ set -uo pipefail
 
 tree=$1
 shift
-WINE_BREAKDOWNS='stack smashing detected|qemu: uncaught target signal|Inconsistency detected by ld\.so|wine client error|could not load kernel32\.dll|wineserver: .*(crash|died|failed)|^Wine broke down: '
+WINE_BREAKDOWNS='stack smashing detected|qemu: uncaught target signal|Unhandled illegal instruction|Inconsistency detected by ld\.so|wine client error|could not load kernel32\.dll|wineserver: .*(crash|died|failed)|^Wine broke down: '
 
 log="$tree/Testing/Temporary/LastTest.log"
 
@@ -60,7 +63,7 @@ outcomes() {
     /^<end of output>$/ { inside = 0; next }
     inside {
       if ($0 ~ pattern) wine = "yes"
-      if ($0 ~ /wine client error|qemu: uncaught target signal|Inconsistency detected by ld\.so/) lost = 1
+      if ($0 ~ /wine client error|qemu: uncaught target signal|Unhandled illegal instruction|Inconsistency detected by ld\.so/) lost = 1
       if ($0 ~ /^hang report: armed, due [0-9]+ s/) { due = $0; sub(/^hang report: armed, due /, "", due); due += 0 }
       if ($0 ~ /^hang report: this test starts [0-9]+ s/) { begun = $0; sub(/^hang report: this test starts /, "", begun); begun += 0 }
       if ($0 ~ /^hang report: end$/) reported = 1

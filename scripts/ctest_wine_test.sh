@@ -76,6 +76,10 @@ log check_then_lost failed "x.cpp:97: Failure" "wine client error:790: read: Bad
 log check_then_crash failed "x.cpp:3: Failure" "*** stack smashing detected ***: terminated"
 log check_and_loader failed "x.cpp:423: Failure" \
   "Inconsistency detected by ld.so: dl-close.c: 484: _dl_close_worker: Assertion \`imap->l_type == lt_loaded' failed!"
+# A started morvane.exe that the emulator gave an instruction it could not take, after which the
+# test's check on that program failed, as seen under the emulator.
+log check_and_illegal failed "x.cpp:197: Failure" \
+  "wine: Unhandled illegal instruction at address 7F81DD7C (thread 0530), starting debugger..."
 # A parameterised test, whose name ctest's expression must take as it stands, parentheses and all.
 dpi="nt.Window/EveryDpi.EveryLabelHoldsItsText/144Dpi  # GetParam() = 144"
 NAME=$dpi log dpi_qemu failed "[ RUN      ] Suite.Case" "qemu: uncaught target signal 11 (Segmentation fault)"
@@ -125,6 +129,8 @@ cases=(
   "emulated check_and_qemu check_and_qemu check_and_qemu 1 3"
   "emulated check_and_loader pass 0 2"
   "emulated check_and_loader check_and_loader check_and_loader 1 3"
+  "emulated check_and_illegal pass 0 2"
+  "emulated check_and_illegal check_and_illegal check_and_illegal 1 3"
   "emulated qemu check_then_crash pass 1 2"
   "native  check_then_lost pass   0 2"
   "emulated check_then_lost check_then_lost check_then_lost 1 3"
