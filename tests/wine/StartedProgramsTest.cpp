@@ -656,12 +656,14 @@ TEST_F(StartedPrograms, QuestionBehindAnotherProgramsFocusedBoxIsAnsweredAndThat
     const std::string last = importer.back();
     ASSERT_TRUE(startsWith(last, "ended ")) << last;
     // Morvane went on soon after its importer ended, to its end or to saying that the values
-    // are not in, and started the game only then.
+    // are not in, and started the game only then. Where it goes on to its end, that time holds
+    // the game's start, which Wine's CreateProcess waits on: under the emulator that wait alone
+    // takes about 350 ms on an idle machine, and it came to over a second on a busy one.
     ASSERT_NE(importerEnd, -1) << "the importer was not seen, or had not ended with Morvane";
     const long long wentOn = c.code == 0 ? morvaneEnd : saidAt;
     ASSERT_NE(wentOn, -1) << (c.code == 0 ? "Morvane's end was not seen" : "no box was seen");
     EXPECT_GE(wentOn - importerEnd, 0);
-    EXPECT_LT(wentOn - importerEnd, 1000);
+    EXPECT_LT(wentOn - importerEnd, c.code == 0 && runsEmulated() ? 2000 : 1000);
     EXPECT_EQ(messages_.size(), c.code == 0 ? 0u : 1u);
     EXPECT_EQ(std::vector<std::string>(importer.begin() + 1, importer.end() - 1), c.lines);
     EXPECT_TRUE(startsWith(logLines().back(), "game.exe ran "))
