@@ -184,10 +184,14 @@ x86_displays() {
 }
 
 # Makes each way's prefix where it is missing, one after another, without starting its server.
+# The first, Wine's default version, is made by Wine; the others are copies of it with another
+# version set.
 make_x86_prefixes() {
-  local mode
+  local mode template=""
   for mode in "${X86_MODES[@]}"; do
-    (use_x86_wine "$mode" && sh "$ROOT/scripts/prepare_prefix.sh" "$WINEPREFIX")
+    (use_x86_wine "$mode" && MORVANE_PREFIX_TEMPLATE=$template \
+      sh "$ROOT/scripts/prepare_prefix.sh" "$WINEPREFIX")
+    [[ -n $template ]] || template=$(use_x86_wine "$mode" && echo "$WINEPREFIX")
   done
 }
 

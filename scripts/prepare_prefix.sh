@@ -50,16 +50,24 @@ quietened() {
 # Makes a prefix in $1; fails unless Wine ended its making by itself and the prefix holds the
 # system's own libraries. Every wait is bounded, so that a Wine program that hangs does not stop
 # the caller: under the emulator Wine's start-up program now and then hangs for good while it
-# makes a prefix that it made in half a minute the time before, so a making that reaches the
-# bound is not waited for longer but tried again.
+# makes a prefix that it made in 15 to 35 s the time before, so a making that reaches the bound
+# is not waited for longer but tried again. With MORVANE_PREFIX_TEMPLATE naming a quietened
+# prefix of Wine's default version whose server has ended, the new prefix is a copy of it (Wine
+# keeps no prefix's own path inside it), which under the emulator saves Wine's start-up program
+# and its hangs.
 make_prefix() {
   rm -rf "$1"
-  WINEPREFIX="$1" timeout 300 "$WINE" wineboot -i || return 1
+  if [ -n "${MORVANE_PREFIX_TEMPLATE:-}" ] && quietened "$MORVANE_PREFIX_TEMPLATE" &&
+    WINEPREFIX="$MORVANE_PREFIX_TEMPLATE" timeout 30 wineserver -w; then
+    cp -a "$MORVANE_PREFIX_TEMPLATE" "$1" || return 1
+  else
+    WINEPREFIX="$1" timeout 150 "$WINE" wineboot -i || return 1
+  fi
   if [ -n "${MORVANE_WINE_VERSION:-}" ]; then
     WINEPREFIX="$1" timeout 60 "$WINE" reg add 'HKCU\Software\Wine' /v Version \
       /d "$MORVANE_WINE_VERSION" /f || return 1
   fi
-  WINEPREFIX="$1" quieten || return 1
+  quietened "$1" || WINEPREFIX="$1" quieten || return 1
   # The registry is written out when the prefix's server ends; one that does not end by itself
   # is ended, which writes it all the same.
   WINEPREFIX="$1" timeout 120 wineserver -w || WINEPREFIX="$1" wineserver -k
