@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # All tests: the formats of the sources and scripts, and the rules by which a Windows-side test
-# broken by Wine is run again; then the portable core natively (ASan + UBSan, then valgrind, then
-# a minute of fuzzing); then the 64-bit Windows tree under Wine (unit tests again, the window, and
-# the built exe end to end), while the 32-bit release exe, the one users get, is built (twice, to
-# show the same sources give the same bytes) with its test tree; then every Windows-side suite on
-# that exe in pure 32-bit prefixes as Wine's default (NT), as Windows 98 and as Windows 95, side
-# by side (two at a time where 32-bit programs are emulated), or, where 32-bit programs cannot
-# run, the 64-bit exe as Windows 98 instead; then a check of both release exes' imports and sizes,
-# and the release package built from the exes that were tested. Which test runs in which way, and
-# why, is written in tests/wine/CMakeLists.txt; each part's time is printed at the end.
+# broken by Wine is run again; then the portable core natively (ASan + UBSan); then the 64-bit
+# Windows tree under Wine (unit tests again, the window, and the built exe end to end), while the
+# 32-bit release exe, the one users get, is built (twice, to show the same sources give the same
+# bytes) with its test tree, and the portable core runs under valgrind and a minute of fuzzing;
+# then every Windows-side suite on that exe in pure 32-bit prefixes as Wine's default (NT), as
+# Windows 98 and as Windows 95, side by side (two at a time where 32-bit programs are emulated),
+# or, where 32-bit programs cannot run, the 64-bit exe as Windows 98 instead; then a check of both
+# release exes' imports and sizes, and the release package built from the exes that were tested.
+# Which test runs in which way, and why, is written in tests/wine/CMakeLists.txt; each part's
+# time is printed at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -43,12 +44,6 @@ part "native"
 build native
 ctest --preset native
 
-part "native, under valgrind's memcheck"
-bash "$ROOT/scripts/valgrind.sh"
-
-part "fuzzing the setting-file reader and the number conversion (60 s)"
-bash "$ROOT/scripts/fuzz.sh" 60
-
 # The exe users get, built once; its test tree copies it in unchanged, runs every suite on it,
 # and, once all have passed, records its checksum for the package (scripts/package.sh). The same
 # commit must link to the same bytes, so that anyone can check a released exe against its source:
@@ -75,26 +70,39 @@ i686_builds() {
   fi
 }
 
-part "windows x86_64 (under Wine), with the i686 builds beside it"
+# The native tree's runs under valgrind and the fuzzer need nothing of Wine; they take the time
+# the 64-bit suites spend waiting on Wine's windows and programs, after the i686 builds.
+native_beside() {
+  local start=$SECONDS
+  bash "$ROOT/scripts/valgrind.sh"
+  printf '%5d s  %s\n' $((SECONDS - start)) "native, under valgrind's memcheck"
+  start=$SECONDS
+  bash "$ROOT/scripts/fuzz.sh" 60
+  printf '%5d s  %s\n' $((SECONDS - start)) \
+    "fuzzing the setting-file reader and the number conversion (60 s)"
+}
+
+part "windows x86_64 (under Wine), with the i686 builds, valgrind and the fuzzer beside it"
 build windows-x64
 ensure_display
 start_wine
 $wine32 && x86_displays
 trap stop_wine EXIT
 # The 64-bit suites spend most of their time waiting on Wine's windows and programs: the i686
-# trees are built and the 32-bit prefixes made meanwhile, their output kept until they end.
+# trees are built, the 32-bit prefixes made and the native tree run under valgrind and the fuzzer
+# meanwhile, their output kept until they end.
 beside_log="$ROOT/build/i686-builds.log"
 mkdir -p "$ROOT/build"
-(i686_builds) >"$beside_log" 2>&1 &
+(i686_builds && native_beside) >"$beside_log" 2>&1 &
 beside=$!
 status=0
 bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 || status=$?
 beside_status=0
 wait "$beside" || beside_status=$?
-echo "== the i686 builds, beside the 64-bit suites:"
+echo "== the i686 builds, valgrind and the fuzzer, beside the 64-bit suites:"
 if ((beside_status != 0)); then
   cat "$beside_log"
-  echo "== the i686 builds failed" >&2
+  echo "== a part beside the 64-bit suites failed" >&2
   exit 1
 fi
 mapfile -t beside_times < <(grep -E '^ +[0-9]+ s  ' "$beside_log")
