@@ -90,10 +90,12 @@ $wine32 && x86_displays
 trap stop_wine EXIT
 # The 64-bit suites spend most of their time waiting on Wine's windows and programs: the i686
 # trees are built, the 32-bit prefixes made and the native tree run under valgrind and the fuzzer
-# meanwhile, their output kept until they end.
+# meanwhile, their output kept until they end. These run at a lower priority: a test that waits
+# on Wine's programs must not be starved while they run (a test thread kept off the processors
+# for half a second missed a whole registry editor's run in its trail).
 beside_log="$ROOT/build/i686-builds.log"
 mkdir -p "$ROOT/build"
-(i686_builds && native_beside) >"$beside_log" 2>&1 &
+(renice -n 10 -p "$BASHPID" >/dev/null && i686_builds && native_beside) >"$beside_log" 2>&1 &
 beside=$!
 status=0
 bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 || status=$?
