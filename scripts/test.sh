@@ -83,22 +83,25 @@ native_beside() {
 }
 
 part "windows x86_64 (under Wine), with the i686 builds, valgrind and the fuzzer beside it"
-build windows-x64
 ensure_display
-start_wine
 $wine32 && x86_displays
 trap stop_wine EXIT
 # The 64-bit suites spend most of their time waiting on Wine's windows and programs: the i686
 # trees are built, the 32-bit prefixes made and the native tree run under valgrind and the fuzzer
-# meanwhile, their output kept until they end. These run at a lower priority: a test that waits
-# on Wine's programs must not be starved while they run (a test thread kept off the processors
-# for half a second missed a whole registry editor's run in its trail).
+# meanwhile, their output kept until they end. They start with the 64-bit build, since together
+# they take longer than the suites. They run at a lower priority: a test that waits on Wine's
+# programs must not be starved while they run (a test thread kept off the processors for half a
+# second missed a whole registry editor's run in its trail).
 beside_log="$ROOT/build/i686-builds.log"
 mkdir -p "$ROOT/build"
 (renice -n 10 -p "$BASHPID" >/dev/null && i686_builds && native_beside) >"$beside_log" 2>&1 &
 beside=$!
 status=0
-bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 || status=$?
+if build windows-x64 && start_wine; then
+  bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 || status=$?
+else
+  status=1
+fi
 beside_status=0
 wait "$beside" || beside_status=$?
 echo "== the i686 builds, valgrind and the fuzzer, beside the 64-bit suites:"
