@@ -51,9 +51,11 @@ ctest --preset native
 # programs run, the test tree is built and each way's prefix made. Each step's time is printed.
 tested_sum="$X86_TESTS/tested-morvane.exe.sha256"
 rm -f "$tested_sum"
+# step <name>: prints the time since the step before, in the form the part times are read in.
+step_start=$SECONDS
+step() { printf '%5d s  %s\n' $((SECONDS - step_start)) "$1"; step_start=$SECONDS; }
 i686_builds() {
-  local start=$SECONDS
-  step() { printf '%5d s  %s\n' $((SECONDS - start)) "$1"; start=$SECONDS; }
+  step_start=$SECONDS
   build windows-x86
   step "windows i686: the release exe"
   rm -rf "$ROOT/build/win32-again"
@@ -73,13 +75,10 @@ i686_builds() {
 # The native tree's runs under valgrind and the fuzzer need nothing of Wine; they take the time
 # the 64-bit suites spend waiting on Wine's windows and programs, after the i686 builds.
 native_beside() {
-  local start=$SECONDS
   bash "$ROOT/scripts/valgrind.sh"
-  printf '%5d s  %s\n' $((SECONDS - start)) "native, under valgrind's memcheck"
-  start=$SECONDS
+  step "native, under valgrind's memcheck"
   bash "$ROOT/scripts/fuzz.sh" 60
-  printf '%5d s  %s\n' $((SECONDS - start)) \
-    "fuzzing the setting-file reader and the number conversion (60 s)"
+  step "fuzzing the setting-file reader and the number conversion (60 s)"
 }
 
 part "windows x86_64 (under Wine), with the i686 builds, valgrind and the fuzzer beside it"
@@ -90,8 +89,8 @@ trap stop_wine EXIT
 # trees are built, the 32-bit prefixes made and the native tree run under valgrind and the fuzzer
 # meanwhile, their output kept until they end. They start with the 64-bit build, since together
 # they take longer than the suites. They run at a lower priority: a test that waits on Wine's
-# programs must not be starved while they run (a test thread kept off the processors for half a
-# second missed a whole registry editor's run in its trail).
+# programs must not be starved while they run (a test thread kept off the processors can take in
+# the news of a short-lived program only once it has ended, too late to name it in its trail).
 beside_log="$ROOT/build/i686-builds.log"
 mkdir -p "$ROOT/build"
 (renice -n 10 -p "$BASHPID" >/dev/null && i686_builds && native_beside) >"$beside_log" 2>&1 &
