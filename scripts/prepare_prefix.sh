@@ -50,7 +50,7 @@ quietened() {
 # Makes a prefix in $1; fails unless Wine ended its making by itself and the prefix holds the
 # system's own libraries. Every wait is bounded, so that a Wine program that hangs does not stop
 # the caller: under the emulator Wine's start-up program now and then hangs for good while it
-# makes a prefix that it made in 15 to 35 s the time before, so a making that reaches the bound
+# makes a prefix that it made in 15 to 45 s the time before, so a making that reaches the bound
 # is not waited for longer but tried again. With MORVANE_PREFIX_TEMPLATE naming a quietened
 # prefix of Wine's default version whose server has ended, the new prefix is a copy of it (Wine
 # keeps no prefix's own path inside it), which under the emulator saves Wine's start-up program
