@@ -63,7 +63,7 @@ const char* const kShellFolders =
 class DesktopShortcut : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_TRUE(startCom());
     ASSERT_TRUE(useRealImporter());
     deleteDriverKeys();
     CreateDirectoryA(kRoot.c_str(), nullptr);

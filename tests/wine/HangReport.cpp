@@ -10,13 +10,17 @@
 // A test's process that ends through exit() in the middle of a test, as a library that finds it
 // cannot go on may end it, says so; Wine itself says when an exception nothing caught ends one. A
 // process that says neither, and whose test printed no end, was ended from outside, or by the
-// emulator under Wine.
+// emulator under Wine. The same watcher bounds the steps of Wine's own that a test marks
+// (withinWinesBound).
+#include "HangReport.h"
+
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+
+#include "WineTestSupport.h"
 
 namespace {
 
@@ -88,12 +92,33 @@ void sayEndInTheMiddle() {
     say("test program: ended through exit() in the middle of a test\n");
 }
 
+// The milliseconds from `now` until `bound` after `start`; 0 once past.
+DWORD remaining(DWORD start, DWORD bound, DWORD now) {
+  const DWORD gone = now - start;
+  return gone >= bound ? 0 : bound - gone;
+}
+
 class HangReport : public testing::EmptyTestEventListener {
  public:
   HangReport()
       : begun_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
         seen_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
-        done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+        done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+        stepChanged_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+
+  // Marks the step of Wine's own that the test's thread goes into (`what` non-null) or has come
+  // back from, and wakes the watcher to take it into account. False when there is no watcher.
+  bool markStep(const char* what, DWORD boundMs) {
+    if (!watcher_)
+      return false;
+    // The time first, the step after it: the watcher reads them the other way round. Setting
+    // the event orders the writes before its wake.
+    stepStart_ = GetTickCount();
+    stepBound_ = boundMs;
+    stepWhat_ = what;
+    SetEvent(stepChanged_);
+    return true;
+  }
 
   // One watcher for the whole program, made before any test runs and ended after the last: under
   // the emulator, a thread started while the test's own thread runs crashed or froze the process
@@ -140,7 +165,7 @@ class HangReport : public testing::EmptyTestEventListener {
       if (report->ending_)
         return 0;
       SetEvent(report->seen_);
-      if (WaitForSingleObject(report->done_, kReportAfterMs) != WAIT_TIMEOUT)
+      if (report->waitForTheTest())
         continue;
       say("hang report: the test has not ended after %lu s; its process's windows and the "
           "visible ones of other processes, top first:\n",
@@ -151,20 +176,69 @@ class HangReport : public testing::EmptyTestEventListener {
     }
   }
 
+  // Waits for the test that has just begun to end, true when it did; false once its report is
+  // due. Ends the program as Wine's breakdown when a marked step of Wine's outlasts its bound.
+  bool waitForTheTest() {
+    const DWORD testStart = GetTickCount();
+    for (;;) {
+      const char* what = stepWhat_;
+      DWORD wait = remaining(testStart, kReportAfterMs, GetTickCount());
+      if (what) {
+        const DWORD stepLeft = remaining(stepStart_, stepBound_, GetTickCount());
+        wait = stepLeft < wait ? stepLeft : wait;
+      }
+      HANDLE events[] = {done_, stepChanged_};
+      const DWORD woken = WaitForMultipleObjects(2, events, FALSE, wait);
+      if (woken == WAIT_OBJECT_0)
+        return true;
+      if (woken == WAIT_OBJECT_0 + 1)
+        continue;
+      what = stepWhat_;
+      if (what && remaining(stepStart_, stepBound_, GetTickCount()) == 0) {
+        // On a line of its own: the test's last line may still wait in the runtime's buffer.
+        say("\nWine broke down: %s did not return within %lu s\n", what, stepBound_ / 1000);
+        // Not ExitProcess: the thread that stands still may hold the loader's lock.
+        TerminateProcess(GetCurrentProcess(), 1);
+      }
+      if (remaining(testStart, kReportAfterMs, GetTickCount()) == 0)
+        return false;
+    }
+  }
+
   HANDLE begun_;
   HANDLE seen_;
   HANDLE done_;
+  HANDLE stepChanged_;
+  const char* volatile stepWhat_ = nullptr;
+  volatile DWORD stepStart_ = 0;
+  volatile DWORD stepBound_ = 0;
   HANDLE watcher_ = nullptr;
   volatile LONG ending_ = 0;
   DWORD mainThread_ = 0;
   DWORD programStart_ = 0;
 };
 
+HangReport* theReport = nullptr;
+
 // Before gtest_main's RUN_ALL_TESTS.
 const bool registered = [] {
-  testing::UnitTest::GetInstance()->listeners().Append(new HangReport);
+  theReport = new HangReport;
+  testing::UnitTest::GetInstance()->listeners().Append(theReport);
   std::atexit(sayEndInTheMiddle);
   return true;
 }();
 
 }  // namespace
+
+namespace morvane_test {
+
+bool withinWinesBound(const char* what, DWORD boundMs, const std::function<bool()>& step) {
+  const bool marked =
+      theReport && theReport->markStep(what, runsEmulated() ? boundMs * 4 : boundMs);
+  const bool result = step();
+  if (marked)
+    theReport->markStep(nullptr, 0);
+  return result;
+}
+
+}  // namespace morvane_test

@@ -711,7 +711,7 @@ TEST_F(Window, DroppedSettingFileLoadsAndAnyOtherFileFillsTheApplication) {
 }
 
 TEST_F(Window, DroppedShortcutsCountAsWhatTheyPointTo) {
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(morvane_test::startCom());
   const std::string folder = scratchFile("dropped links");
   CreateDirectoryA(folder.c_str(), nullptr);
   const std::string game = folder + "\\game.exe";  // a blank in its path
@@ -1264,7 +1264,7 @@ HWND boxOwnedBy(HWND dialog) {
 // there, a folder, held by another program, or behind a shortcut; and Load's own dialog takes
 // no name of a file that is not there.
 TEST_F(RealHostWindow, SettingFileThatCannotBeOpenedKeepsTheWindowAsItWas) {
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(morvane_test::startCom());
   MessageAnswerer user;
   const std::string folder = scratchFile("cannot open");
   CreateDirectoryA(folder.c_str(), nullptr);
