@@ -72,9 +72,9 @@ i686_builds() {
   fi
 }
 
-# The native tree's runs under valgrind and the fuzzer need nothing of Wine or of the i686 trees.
+# The native tree's runs under valgrind and the fuzzer need nothing of Wine; they take the time
+# the 64-bit suites spend waiting on Wine's windows and programs, after the i686 builds.
 native_beside() {
-  step_start=$SECONDS
   bash "$ROOT/scripts/valgrind.sh"
   step "native, under valgrind's memcheck"
   bash "$ROOT/scripts/fuzz.sh" 60
@@ -88,38 +88,30 @@ trap stop_wine EXIT
 # The 64-bit suites spend most of their time waiting on Wine's windows and programs: the i686
 # trees are built, the 32-bit prefixes made and the native tree run under valgrind and the fuzzer
 # meanwhile, their output kept until they end. They start with the 64-bit build, since together
-# they take longer than the suites, and as two lines of work side by side, the i686 one and the
-# native one: one after the other, the fuzzer's minute and valgrind, a process each, left the
-# second processor idle once the suites had ended. They run at a lower priority: a test
-# that waits on Wine's programs must not be starved while they run (a test thread kept off the
-# processors can take in the news of a short-lived program only once it has ended, too late to
-# name it in its trail).
+# they take longer than the suites. They run at a lower priority: a test that waits on Wine's
+# programs must not be starved while they run (a test thread kept off the processors can take in
+# the news of a short-lived program only once it has ended, too late to name it in its trail).
+beside_log="$ROOT/build/i686-builds.log"
 mkdir -p "$ROOT/build"
-beside_logs=("$ROOT/build/i686-builds.log" "$ROOT/build/native-beside.log")
-(renice -n 10 -p "$BASHPID" >/dev/null && i686_builds) >"${beside_logs[0]}" 2>&1 &
-beside=($!)
-(renice -n 10 -p "$BASHPID" >/dev/null && native_beside) >"${beside_logs[1]}" 2>&1 &
-beside+=($!)
+(renice -n 10 -p "$BASHPID" >/dev/null && i686_builds && native_beside) >"$beside_log" 2>&1 &
+beside=$!
 status=0
 if build windows-x64 && start_wine; then
-  ctest --preset windows-x64 -L '^in-process$'
   bash "$ROOT/scripts/ctest_wine.sh" "$WIN_BUILD" --preset windows-x64 || status=$?
 else
   status=1
 fi
+beside_status=0
+wait "$beside" || beside_status=$?
 echo "== the i686 builds, valgrind and the fuzzer, beside the 64-bit suites:"
-for i in 0 1; do
-  beside_status=0
-  wait "${beside[i]}" || beside_status=$?
-  if ((beside_status != 0)); then
-    cat "${beside_logs[i]}"
-    echo "== a part beside the 64-bit suites failed" >&2
-    exit 1
-  fi
-  mapfile -t beside_times < <(grep -E '^ +[0-9]+ s  ' "${beside_logs[i]}")
-  printf '%s\n' "${beside_times[@]}"
-  part_times+=("${beside_times[@]/%/ (beside the 64-bit suites)}")
-done
+if ((beside_status != 0)); then
+  cat "$beside_log"
+  echo "== a part beside the 64-bit suites failed" >&2
+  exit 1
+fi
+mapfile -t beside_times < <(grep -E '^ +[0-9]+ s  ' "$beside_log")
+printf '%s\n' "${beside_times[@]}"
+part_times+=("${beside_times[@]/%/ (beside the 64-bit suites)}")
 ((status == 0)) || exit "$status"
 
 # On Windows 95, 98 and ME the exe takes the ways chosen by the platform id (the save that moves
