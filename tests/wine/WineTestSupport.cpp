@@ -312,13 +312,20 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
   GetClassNameA(window, className, sizeof className);
   if (owner != request->processId || lstrcmpA(className, request->className) != 0)
     return TRUE;
-  // The caption only of a window that may match: for a window of this process, GetWindowText
-  // asks the thread that owns it, and one that is stuck (the test's own, in a dialog Wine never
-  // shows) would hold the search, and the test, for ever.
+  // The caption only of a window that may match. Another process's is read without its help;
+  // for a window of this process, GetWindowText asks the thread that owns it, and one that is
+  // stuck (the test's own, in a dialog Wine made and never shows) would hold the search, and the
+  // test, for ever: that one is asked with a bound, and one not answered in time does not match
+  // (the callers look again).
   char caption[256] = {};
   if (request->caption) {
-    GetWindowTextA(window, caption, sizeof caption);
-    if (lstrcmpA(caption, request->caption) != 0)
+    DWORD_PTR copied = 0;
+    const bool read = owner != GetCurrentProcessId()
+                          ? GetWindowTextA(window, caption, sizeof caption) >= 0
+                          : SendMessageTimeoutA(window, WM_GETTEXT, sizeof caption,
+                                                reinterpret_cast<LPARAM>(caption), SMTO_ABORTIFHUNG,
+                                                2000, &copied) != 0;
+    if (!read || lstrcmpA(caption, request->caption) != 0)
       return TRUE;
   }
   request->found = window;
