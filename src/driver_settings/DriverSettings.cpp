@@ -22,6 +22,10 @@ constexpr std::array<FieldInfo, kFieldCount> kFields = {{
      DriverKey::none, "", PatchForm::none, 0, 0, "Setting Name"},
     {Field::applicationPath, "applicationPath", Rule::text, 0, 0, "", 7, DriverKey::none, "",
      PatchForm::none, 0, 0, "Application to run (if any)"},
+    // Off or on, never grayed: a file's line holds 1 or 0. Files saved before it stop short of its
+    // line, which reads as off, and earlier Morvanes stop reading before it.
+    {Field::putBack, "putBack", Rule::checkState, 1, 0, "", 8, DriverKey::none, "", PatchForm::none,
+     0, 0, "Put these values back when the game ends"},
 }};
 
 namespace {

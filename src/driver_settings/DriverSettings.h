@@ -14,7 +14,7 @@
 
 namespace morvane {
 
-// 0 unchecked, 1 checked, 2 grayed. Only 1 counts as "on".
+// 0 unchecked, 1 checked, 2 grayed (where the field's maximum lets it). Only 1 counts as "on".
 using CheckState = std::int16_t;
 inline bool isOn(CheckState state) {
   return state == 1;
@@ -29,7 +29,8 @@ enum class Field : int {
   subDivideBoost,
   settingName,
   applicationPath,
-  end,  // not a field: the count of them
+  putBack,  // whether the driver's values go back to what they were once the game has ended
+  end,      // not a field: the count of them
 };
 
 enum class Rule { checkState, slider, text };
@@ -51,7 +52,7 @@ struct FieldInfo {
   Field field;
   const char* name;
   Rule rule;
-  int maximum;  // sliders only
+  int maximum;  // the highest value it takes: 2 for a check box that may be grayed, 1 for one never
   std::int16_t initialNumber;
   const char* initialText;
   // The field's line among a setting file's lines after its head (0 first). Files already saved
@@ -93,7 +94,7 @@ inline bool isNumber(Field field) {
   return fieldInfo(field).rule != Rule::text;
 }
 
-// Whether a number field's rule takes this value (0..2 for a CheckState, 0..maximum for a slider).
+// Whether a number field takes this value: 0 to its maximum.
 bool accepts(Field field, int value);
 
 // The values. A write either stores the value or refuses it, leaving the field as it was;

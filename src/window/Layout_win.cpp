@@ -147,15 +147,18 @@ constexpr std::array<ControlEntry, kControlCount> kDrawn = {
     edit(Ctl::Text1, C::frame1, {345, 1500, 3540, 285}, "", ES_AUTOHSCROLL)
         .holding(Field::applicationPath),
     button(Ctl::Command5, C::frame1, {4020, 1515, 360, 270}, "..."),
-    picture(Ctl::Picture3, C::frame1, {105, 2220, 525, 555}, "STOPWATCH_QUESTION"),
-    check(Ctl::Check1, C::frame1, {720, 2370, 3480, 255}, "Do not wait after doing 3D operations",
+    // Under the application it belongs to: only a run that starts one puts back.
+    check(Ctl::Check5, C::frame1, {345, 1860, 4035, 255},
+          "&Put these values back when the game ends", Field::putBack),
+    picture(Ctl::Picture3, C::frame1, {105, 2460, 525, 555}, "STOPWATCH_QUESTION"),
+    check(Ctl::Check1, C::frame1, {720, 2610, 3480, 255}, "Do not wait after doing 3D operations",
           Field::doNotWaitAfter3DOps),
-    picture(Ctl::Picture4, C::frame1, {105, 2850, 540, 570}, "PAGE_FLIP"),
-    check(Ctl::Check2, C::frame1, {720, 2880, 3480, 480},
+    picture(Ctl::Picture4, C::frame1, {105, 3090, 540, 570}, "PAGE_FLIP"),
+    check(Ctl::Check2, C::frame1, {720, 3120, 3480, 480},
           "Page Flipping - Faster but may not work in all programs or may flicker too much",
           Field::pageFlipping, BS_MULTILINE),
-    picture(Ctl::Picture5, C::frame1, {105, 3510, 525, 555}, "STOPWATCH_PAINT"),
-    check(Ctl::Check3, C::frame1, {720, 3585, 3480, 480}, "Use Fast Colour Fills",
+    picture(Ctl::Picture5, C::frame1, {105, 3750, 525, 555}, "STOPWATCH_PAINT"),
+    check(Ctl::Check3, C::frame1, {720, 3825, 3480, 480}, "Use Fast Colour Fills",
           Field::useFastColorFill, BS_MULTILINE),
 
     frame(Ctl::Frame2, C::perspective, {135, kFrameTop, 4560, kWorkedOut}, C::frame2),
@@ -181,7 +184,7 @@ constexpr std::array<ControlEntry, kControlCount> kDrawn = {
 
 constexpr LineEntry kLines[] = {
     {"Line1", C::picture1, 45, 2475, 4425, 2475, kWindowText, 1},
-    {"Line2", C::frame1, 90, 2010, 4470, 2010, kWindowText, 1},
+    {"Line2", C::frame1, 90, 2250, 4470, 2250, kWindowText, 1},
     {"Line3", C::frame2, 675, 2850, 1575, 2850, RGB(0, 160, 0), 2},
     {"Line4", C::frame2, 1575, 2850, 3360, 2850, RGB(224, 0, 0), 2},
 };

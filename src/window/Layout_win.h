@@ -35,6 +35,7 @@ enum class Ctl {
   Label4,    // "Application to run (if any)"
   Text1,     // the application to run
   Command5,  // "...": picks the application to run
+  Check5,    // "Put these values back when the game ends"
   Picture3,  // stopwatch with a question mark
   Check1,    // "Do not wait after doing 3D operations"
   Picture4,  // page flip

@@ -58,7 +58,8 @@ const std::string kGoldenSettingFile =
     "128\r\n"
     "1\r\n"
     "Quake, \"the\" game\r\n"
-    "C:\\Games\\Quake\\quake.exe -game \"my mod\"\r\n";
+    "C:\\Games\\Quake\\quake.exe -game \"my mod\"\r\n"
+    "0\r\n";
 
 const std::string kGoldenPatch =
     "REGEDIT4\r\n"

@@ -128,7 +128,8 @@ class FormWith : public ::testing::Test {
 using Window = FormWith<RecordingHost>;
 
 // Check1 grayed, Check2 on, Check3 off, HScroll1 4, HScroll2 200, Check4 on.
-const Changes kDroppedNumbers = {{kWait, 2}, {kFlip, 1}, {kPersp, 4}, {kQuad, 200}, {kBoost, 1}};
+const Changes kDroppedNumbers = {{kWait, 2},   {kFlip, 1},  {kPersp, 4},
+                                 {kQuad, 200}, {kBoost, 1}, {Field::putBack, 1}};
 
 struct Expected {
   Ctl id;
@@ -150,6 +151,7 @@ TEST_F(Window, EveryControlStartsWithItsTextValueAndPlace) {
       {Ctl::Label4, "Application to run (if any)", -1},
       {Ctl::Text1, "", -1},
       {Ctl::Command5, "...", -1},
+      {Ctl::Check5, "&Put these values back when the game ends", 0},
       {Ctl::Check1, "Do not wait after doing 3D operations", 0},
       {Ctl::Check2,
        "Page Flipping - Faster but may not work in all programs or may flicker too much", 0},
@@ -383,6 +385,14 @@ TEST_F(Window, CheckBoxClicksToggleAndCheckAGrayedBox) {
   EXPECT_EQ(check(Ctl::Check2), BST_INDETERMINATE);
   click(Ctl::Check2);
   EXPECT_EQ(check(Ctl::Check2), BST_CHECKED);
+  // The put-back's box by its access key, as by a click; it is never grayed.
+  pressKeys({VK_MENU, 'P'});
+  pump(form_, 200);
+  EXPECT_EQ(check(Ctl::Check5), BST_CHECKED);
+  pressKeys({VK_MENU, 'P'});
+  pump(form_, 200);
+  EXPECT_EQ(check(Ctl::Check5), BST_UNCHECKED);
+  EXPECT_FALSE(form_.setNumber(Field::putBack, 2));
 }
 
 bool startsWith(const std::string& text, const std::string& start) {
@@ -579,9 +589,18 @@ TEST_F(Window, SaveAndLoadThroughTheWindowAndCancelledDialogsChangeNothing) {
   EXPECT_EQ(check(Ctl::Check4), BST_CHECKED);
   EXPECT_EQ(textOf(c(Ctl::Combo1)), "Quake");
   EXPECT_EQ(textOf(c(Ctl::Text1)), "C:\\q\\q.exe");
+  EXPECT_EQ(check(Ctl::Check5), BST_CHECKED);
 
   click(Ctl::Command3);
   EXPECT_EQ(host_.files["C:\\out"], file);
+  // Every file saved before the put-back had eleven lines: such a file loads with the box off.
+  const std::string older = file.substr(0, file.size() - 3);
+  ASSERT_EQ(file.substr(older.size()), "1\r\n");
+  host_.files["C:\\older.mvs"] = older;
+  host_.dialogAnswers = {"C:\\older.mvs", "C:\\Games\\doom.exe"};
+  click(Ctl::Command4);
+  EXPECT_EQ(check(Ctl::Check5), BST_UNCHECKED);
+  EXPECT_EQ(position(Ctl::HScroll2), 200);
   click(Ctl::Command5);
   EXPECT_EQ(textOf(c(Ctl::Text1)), "C:\\Games\\doom.exe");
 
@@ -594,10 +613,11 @@ TEST_F(Window, SaveAndLoadThroughTheWindowAndCancelledDialogsChangeNothing) {
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(position(Ctl::HScroll2), 200);
   EXPECT_EQ(textOf(c(Ctl::Text1)), "C:\\Games\\doom.exe");
-  ASSERT_EQ(host_.dialogRequests.size(), 6u);
+  ASSERT_EQ(host_.dialogRequests.size(), 7u);
   EXPECT_EQ(host_.dialogRequests[0].title, "Open Settings");
   EXPECT_EQ(host_.dialogRequests[1].title, "Save Settings");
-  EXPECT_EQ(host_.dialogRequests[2].title, "Select Application...");
+  EXPECT_EQ(host_.dialogRequests[2].title, "Open Settings");
+  EXPECT_EQ(host_.dialogRequests[3].title, "Select Application...");
 }
 
 TEST_F(Window, KeyboardSwitchesTabsMovesFocusAndPressesButtons) {
