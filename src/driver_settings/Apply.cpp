@@ -59,7 +59,7 @@ std::string importerCommandLine(const std::string& patch) {
   return "regedit " + quotedIfBlank(patch);
 }
 
-Outcome Command1_Click(DriverSettings& settings, Host& host) {
+Outcome Command1_Click(DriverSettings& settings, Host& host, ImportWatch* watch) {
   const std::string windows = WindowsDirectory(host);
   const std::string path = patchPath(windows);
   if (!host.lockApplies(kTurnWaitMs)) {
@@ -67,12 +67,20 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
     host.messageBox(noTurnMessage, MessageIcon::error);
     return Outcome::noTurn;
   }
+  // Whatever happens from here, the watch sees the registry before and after it, in the turn.
+  if (watch)
+    watch->beforeApply(host);
+  auto giveUpTurn = [&host, watch] {
+    if (watch)
+      watch->afterApply(host);
+    host.unlockApplies();
+  };
   // The importer serves only the patch just written: on an older patch, or on none, the
   // registry would get values the user did not ask for this time. Nor is this Apply done when the
   // registry happens to hold the same values already: the user must hear that it did not happen.
   if (!host.writeFile(path, registryPatch(settings))) {
     const std::string reason = host.failureReason();
-    host.unlockApplies();
+    giveUpTurn();
     host.messageBox(patchNotWrittenMessage(path, reason), MessageIcon::error);
     return Outcome::notInRegistry;
   }
@@ -83,14 +91,14 @@ Outcome Command1_Click(DriverSettings& settings, Host& host) {
   if (!host.startProgram(importerPath, importerCommandLine(path), WindowMode::hidden, &importer)) {
     // Values the registry happens to hold already were not put there by this Apply.
     const std::string reason = host.failureReason();
-    host.unlockApplies();
+    giveUpTurn();
     host.messageBox(importerNotStartedMessage(importerPath, reason), MessageIcon::error);
     return Outcome::notInRegistry;
   }
   const bool importerEnded = host.answerImporter(importer, kImporterBoundMs);
   // Read back within the turn: once it is given up, another Morvane's values may come in.
   const bool imported = host.registryHolds(patchValues(settings));
-  host.unlockApplies();
+  giveUpTurn();
   if (!imported) {
     // An editor still asking may import once the user answers it: saying plainly that the values
     // did not arrive would then be contradicted.

@@ -25,6 +25,15 @@ extern const char* const stillAskingMessage;
 std::string importerNotStartedMessage(const std::string& importer, const std::string& reason);
 std::string patchNotWrittenMessage(const std::string& path, const std::string& reason);
 
+// What a caller does in Apply's turn around the import: just before the patch is written, and once
+// the import is over (or did not happen), before the turn is given up.
+class ImportWatch {
+ public:
+  virtual ~ImportWatch() = default;
+  virtual void beforeApply(Host& host) = 0;
+  virtual void afterApply(Host& host) = 0;
+};
+
 // "Apply": writes the registry patch to scrap.reg in the Windows directory and has the system's
 // own registry editor import it with a hidden window, pressing Enter for the user on each
 // question of the editor's, focused or left behind another program's window, until it ends. Applies
@@ -33,7 +42,8 @@ std::string patchNotWrittenMessage(const std::string& path, const std::string& r
 // says so. A patch that cannot be written is said, with the reason, and nothing is imported. Any
 // other step that fails is skipped, and once the importer is done the registry is read back: values
 // that are not there are reported too, and so is a question the importer still asks.
-Outcome Command1_Click(DriverSettings& settings, Host& host);
+// With `watch`, its steps run in the turn.
+Outcome Command1_Click(DriverSettings& settings, Host& host, ImportWatch* watch = nullptr);
 
 // The patch file's path for a Windows directory ("" gives "\scrap.reg", the current drive's root).
 std::string patchPath(const std::string& windowsDirectory);

@@ -22,6 +22,12 @@ CompatFunctions lookUpAll() {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   lookUp(functions.getSystemWindowsDirectoryA, kernel, "GetSystemWindowsDirectoryA");
   lookUp(functions.isWow64Process, kernel, "IsWow64Process");
+  lookUp(functions.createJobObjectA, kernel, "CreateJobObjectA");
+  lookUp(functions.assignProcessToJobObject, kernel, "AssignProcessToJobObject");
+  lookUp(functions.queryInformationJobObject, kernel, "QueryInformationJobObject");
+  lookUp(functions.createToolhelp32Snapshot, kernel, "CreateToolhelp32Snapshot");
+  lookUp(functions.process32First, kernel, "Process32First");
+  lookUp(functions.process32Next, kernel, "Process32Next");
   return functions;
 }
 

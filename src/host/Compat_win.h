@@ -6,6 +6,7 @@
 #include <windows.h>
 // windows.h first: commctrl.h relies on it.
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 namespace morvane {
 
@@ -29,6 +30,16 @@ struct CompatFunctions {
   // kernel32 of Windows XP SP2 and later (and Server 2003 SP1): where it is missing, so is any
   // second registry view.
   BOOL(WINAPI* isWow64Process)(HANDLE process, PBOOL wow64) = nullptr;
+  // kernel32 of Windows 2000 and later: job objects, which hold a process and all it starts.
+  HANDLE(WINAPI* createJobObjectA)(LPSECURITY_ATTRIBUTES security, LPCSTR name) = nullptr;
+  BOOL(WINAPI* assignProcessToJobObject)(HANDLE job, HANDLE process) = nullptr;
+  BOOL(WINAPI* queryInformationJobObject)
+  (HANDLE job, int infoClass, LPVOID info, DWORD size, LPDWORD returned) = nullptr;
+  // kernel32 of Windows 95, 98, ME and 2000 and later, but not NT 4: snapshots of the processes
+  // that run, each with its parent's id.
+  HANDLE(WINAPI* createToolhelp32Snapshot)(DWORD flags, DWORD process) = nullptr;
+  BOOL(WINAPI* process32First)(HANDLE snapshot, PROCESSENTRY32* entry) = nullptr;
+  BOOL(WINAPI* process32Next)(HANDLE snapshot, PROCESSENTRY32* entry) = nullptr;
 };
 
 CompatFunctions& compatFunctions();

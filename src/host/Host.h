@@ -51,6 +51,24 @@ enum class RegistryRead {
   read,       // a string or a DWORD, now in the value
 };
 
+// One registry value exactly as it is stored, whatever its type: what a put-back gives back.
+struct StoredValue {
+  bool known = false;    // false when it could not be read: what it holds is not known
+  bool present = false;  // known and there
+  unsigned long type = 0;
+  std::string data;
+};
+inline bool operator==(const StoredValue& a, const StoredValue& b) {
+  return a.known == b.known && a.present == b.present &&
+         (!a.present || (a.type == b.type && a.data == b.data));
+}
+inline bool operator!=(const StoredValue& a, const StoredValue& b) {
+  return !(a == b);
+}
+
+// A game started to be followed, with whatever it starts; 0 is none.
+using GameId = unsigned long;
+
 struct FileDialogRequest {
   std::string title;
   std::string initialName;
@@ -108,6 +126,31 @@ class Host {
   virtual bool deleteRegistryValue(const std::string& key, const std::string& name) = 0;
   // Whether the last failure was one of rights ("Access is denied.").
   virtual bool failureIsDenied() = 0;
+  // The views registryHolds reads, 0 first: 1, or 2 where a 32-bit program has a view of its own.
+  virtual int registryViews() = 0;
+  // One value under HKEY_LOCAL_MACHINE in one view, its type and bytes whatever they are; an
+  // absent value or key is known and not present, one that cannot be read is not known.
+  virtual StoredValue readStoredValue(int view, const char* key, const char* name) = 0;
+  // Gives the value exactly that type and those bytes, or removes it where `value` is not present
+  // (a value already absent counts as removed); never its key. False on failure, with
+  // failureReason telling why.
+  virtual bool writeStoredValue(int view, const char* key, const char* name,
+                                const StoredValue& value) = 0;
+
+  // Starts a game as startProgram starts a program with a normal focused window, and follows it
+  // and every program it starts, as far as the system lets them be followed.
+  virtual bool startGame(const std::string& commandLine, GameId& game) = 0;
+  // Whether the game, or anything followed of what it started, still runs. Once it says no, the
+  // host has let go of the game.
+  virtual bool gameRunning(GameId game) = 0;
+  // Waits without a window until gameRunning says no, looking at a low rate.
+  virtual void waitForGame(GameId game) = 0;
+  // A mark that stays live while this process holds it, for other processes to ask about: a
+  // name of letters, digits and '.', "" on failure. It goes when dropped or when the process ends,
+  // however it ends.
+  virtual std::string takeLiveMark() = 0;
+  virtual bool markIsLive(const std::string& mark) = 0;
+  virtual void dropLiveMark(const std::string& mark) = 0;
 
   virtual bool changeDirectory(const std::string& directory) = 0;
   // Modal, one OK button, under the title "Morvane"; owned by the main window while it shows.
@@ -154,6 +197,8 @@ class Host {
   // the file completely or, when it fails, leaves what was there untouched.
   virtual FileRead readFile(const std::string& path, ByteSink& sink) = 0;
   virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;
+  // Removes a file; one already gone counts as removed.
+  virtual bool removeFile(const std::string& path) = 0;
 };
 
 }  // namespace morvane

@@ -9,26 +9,33 @@
 
 namespace morvane {
 
-bool Win32Host::startProgram(const std::string& application, const std::string& commandLine,
-                             WindowMode mode, ProcessId* started) {
-  if (started)
-    *started = 0;
+bool Win32Host::startProcess(const std::string& application, const std::string& commandLine,
+                             WindowMode mode, DWORD flags, PROCESS_INFORMATION& started) {
   if (commandLine.empty())
     return false;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = mode == WindowMode::hidden ? SW_HIDE : SW_SHOWNORMAL;
-  PROCESS_INFORMATION process = {};
   std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
   mutableLine.push_back('\0');
   // With an application name Windows starts that file or nothing; without, it searches our own
   // folder, the current one and the system's for the command line's first part.
   if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), mutableLine.data(),
-                      nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+                      nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &started)) {
     lastFailure_ = GetLastError();
     return false;
   }
+  return true;
+}
+
+bool Win32Host::startProgram(const std::string& application, const std::string& commandLine,
+                             WindowMode mode, ProcessId* started) {
+  if (started)
+    *started = 0;
+  PROCESS_INFORMATION process = {};
+  if (!startProcess(application, commandLine, mode, 0, process))
+    return false;
   CloseHandle(process.hThread);
   if (started) {
     *started = process.dwProcessId;
@@ -189,6 +196,13 @@ FileRead Win32Host::readFile(const std::string& path, ByteSink& sink) {
 
 bool Win32Host::writeFile(const std::string& path, const std::string& bytes) {
   if (replaceFileOnDisk(path, bytes))
+    return true;
+  lastFailure_ = GetLastError();
+  return false;
+}
+
+bool Win32Host::removeFile(const std::string& path) {
+  if (DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
     return true;
   lastFailure_ = GetLastError();
   return false;

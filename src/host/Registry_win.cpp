@@ -108,4 +108,66 @@ bool Win32Host::failureIsDenied() {
   return lastFailure_ == ERROR_ACCESS_DENIED;
 }
 
+int Win32Host::registryViews() {
+  return viewCount();
+}
+
+StoredValue Win32Host::readStoredValue(int inView, const char* keyPath, const char* name) {
+  StoredValue value;
+  HKEY key = nullptr;
+  const LONG opened =
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE | view(inView), &key);
+  if (opened == ERROR_FILE_NOT_FOUND) {
+    value.known = true;
+    return value;
+  }
+  if (opened != ERROR_SUCCESS)
+    return value;
+  // The size first, then the bytes; a value that grew in between is asked for again.
+  for (int tries = 0; tries < 3; ++tries) {
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG result = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
+    if (result == ERROR_FILE_NOT_FOUND) {
+      value.known = true;
+      break;
+    }
+    if (result != ERROR_SUCCESS)
+      break;
+    std::string data(size, '\0');
+    result = RegQueryValueExA(key, name, nullptr, &type,
+                              reinterpret_cast<BYTE*>(data.empty() ? nullptr : &data[0]), &size);
+    if (result == ERROR_MORE_DATA)
+      continue;
+    if (result == ERROR_SUCCESS) {
+      data.resize(size);
+      value.known = value.present = true;
+      value.type = type;
+      value.data = data;
+    }
+    break;
+  }
+  RegCloseKey(key);
+  return value;
+}
+
+bool Win32Host::writeStoredValue(int inView, const char* keyPath, const char* name,
+                                 const StoredValue& value) {
+  HKEY key = nullptr;
+  LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_SET_VALUE | view(inView), &key);
+  if (result == ERROR_FILE_NOT_FOUND && !value.present)
+    return true;  // no key, so no value
+  if (result == ERROR_SUCCESS) {
+    result = value.present ? RegSetValueExA(key, name, 0, value.type,
+                                            reinterpret_cast<const BYTE*>(value.data.data()),
+                                            static_cast<DWORD>(value.data.size()))
+                           : RegDeleteValueA(key, name);
+    RegCloseKey(key);
+  }
+  if (result == ERROR_SUCCESS || (!value.present && result == ERROR_FILE_NOT_FOUND))
+    return true;
+  lastFailure_ = static_cast<DWORD>(result);
+  return false;
+}
+
 }  // namespace morvane

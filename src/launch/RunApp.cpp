@@ -151,8 +151,11 @@ ApplicationStart readApplication(const std::string& text, Host& host) {
   return start;
 }
 
-Outcome runApp(DriverSettings& settings, Host& host, RunFrom from, const std::string& gameMark) {
-  const Outcome applied = Command1_Click(settings, host);
+Outcome runApp(DriverSettings& settings, Host& host, RunFrom from, const std::string& gameMark,
+               ImportWatch* putBack, GameId* game) {
+  if (game)
+    *game = 0;
+  const Outcome applied = Command1_Click(settings, host, putBack);
   // Headless, the game would start under another Morvane's values.
   if (applied == Outcome::noTurn && from != RunFrom::window)
     return applied;
@@ -170,8 +173,10 @@ Outcome runApp(DriverSettings& settings, Host& host, RunFrom from, const std::st
     host.changeDirectory(application.directory);
   if (from == RunFrom::settingFile)
     host.markHeadless(gameMark);
-  if (!host.startProgram(std::string(), application.commandLine, WindowMode::normalFocus,
-                         nullptr)) {
+  const bool started = putBack && game ? host.startGame(application.commandLine, *game)
+                                       : host.startProgram(std::string(), application.commandLine,
+                                                           WindowMode::normalFocus, nullptr);
+  if (!started) {
     return notStarted(text, application, applied, host);
   }
   return applied;

@@ -50,8 +50,12 @@ extern const char* const namesFolderReason;
 // application starts, so that the application alone inherits it (HeadlessChain.h). An
 // application that is not there, or that Windows cannot start, is reported. The outcome is the
 // first thing that did not happen.
+//
+// With `putBack`, Apply notes the driver's values for it in its turn, and the application starts
+// as a game that the host follows, its id in `game` (0 when nothing started).
 Outcome runApp(DriverSettings& settings, Host& host, RunFrom from,
-               const std::string& gameMark = std::string());
+               const std::string& gameMark = std::string(), ImportWatch* putBack = nullptr,
+               GameId* game = nullptr);
 
 // The "Run App" button.
 void Command6_Click(DriverSettings& settings, Host& host);

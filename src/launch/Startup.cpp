@@ -66,6 +66,18 @@ int exitCodeFor(Outcome outcome) {
   return kExitDone;
 }
 
+int exitCodeFor(PutBackOutcome outcome) {
+  switch (outcome) {
+    case PutBackOutcome::done:
+      return kExitDone;
+    case PutBackOutcome::noTurn:
+      return kExitPutBackNoTurn;
+    case PutBackOutcome::failed:
+      return kExitNotPutBack;
+  }
+  return kExitDone;
+}
+
 void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile) {
   const std::string commandLine = argumentsOf(host.commandLine());
   if (commandLine.empty())
@@ -93,8 +105,20 @@ void Form_Load(DriverSettings& settings, Host& host, std::string* settingFile) {
     host.endProcess(kExitChainRefused);
     return;
   }
-  host.endProcess(
-      exitCodeFor(runApp(settings, host, RunFrom::settingFile, chainWith(mark, identity))));
+  PutBack putBack;
+  GameId game = 0;
+  const Outcome outcome = runApp(settings, host, RunFrom::settingFile, chainWith(mark, identity),
+                                 putsBack(settings) ? &putBack : nullptr, &game);
+  int exitCode = exitCodeFor(outcome);
+  if (putBack.owed()) {
+    // A game that did not start has ended as far as its values go: they go back at once.
+    if (game)
+      host.waitForGame(game);
+    const int putBackCode = exitCodeFor(putBack.finish(host));
+    if (exitCode == kExitDone)
+      exitCode = putBackCode;
+  }
+  host.endProcess(exitCode);
 }
 
 }  // namespace morvane

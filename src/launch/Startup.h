@@ -6,6 +6,7 @@
 #include "driver_settings/Apply.h"
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
+#include "launch/PutBack.h"
 
 namespace morvane {
 
@@ -18,17 +19,22 @@ constexpr int kExitNotStarted = 4;             // the application was not found 
 constexpr int kExitNoWindow = 5;               // the window could not be made: nothing was done
 constexpr int kExitChainRefused = 6;  // the setting file came round again in its chain: nothing
                                       // was applied or started
+// With "Put these values back when the game ends", once everything above happened:
+constexpr int kExitPutBackNoTurn = 7;  // another Morvane kept its turn: nothing was put back
+constexpr int kExitNotPutBack = 8;     // a value could not be put back
 int exitCodeFor(Outcome outcome);
+int exitCodeFor(PutBackOutcome outcome);
 
 // Runs at start-up over the values the program starts with, before any window is shown: the
 // main window's controls, or, for a run that makes no window, values held in memory. With no
 // arguments on the command line it returns at once and the window is used as usual. Otherwise the
 // arguments are a setting file's path: that file is loaded, applied, its application started
 // (never a Morvane) with the chain's mark, and the process ends without showing the window, with
-// its exit code. A file that cannot be read whole, header first, is only reported: nothing is
-// applied and nothing started. Nor is anything when the mark this process was started under
-// says the file is already being run in its chain, or the chain is as deep as chains go: one
-// message says so.
+// its exit code. With the file's put-back on, the process waits without a window for the game,
+// and whatever it started, to end, and puts the driver's values back first (PutBack.h). A file that
+// cannot be read whole, header first, is only reported: nothing is applied and nothing started. Nor
+// is anything when the mark this process was started under says the file is already being run in
+// its chain, or the chain is as deep as chains go: one message says so.
 //
 // "/edit" (any letter case) before the path instead loads the file as "Load Setting File" does,
 // remembered in `settingFile`, and returns: the window shows it, and nothing is applied. "/edit"

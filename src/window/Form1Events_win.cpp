@@ -124,6 +124,10 @@ LRESULT Form1::dispatch(HWND window, UINT message, WPARAM w, LPARAM l) {
         return DefWindowProcA(window, message, w, l);
       SetCursor(LoadCursorA(nullptr, IDC_WAIT));
       return TRUE;
+    case WM_TIMER:
+      if (w == kGameTimer)
+        onGameTimer();
+      return 0;
     case WM_CLOSE:  // Alt+F4, the close box or the task list: the same as "Close"
       runCommand(&Form1::Command2_Click);
       return 0;
@@ -326,6 +330,10 @@ void Form1::Command1_Click() {
   morvane::Command1_Click(*this, host_);
 }
 void Form1::Command2_Click() {
+  if (!games_.empty()) {
+    closeAfterGames();
+    return;
+  }
   host_.endProcess(0);
 }
 void Form1::Command3_Click() {
@@ -338,7 +346,13 @@ void Form1::Command5_Click() {
   morvane::Command5_Click(*this, host_);
 }
 void Form1::Command6_Click() {
-  morvane::Command6_Click(*this, host_);
+  if (!putsBack(*this)) {
+    morvane::Command6_Click(*this, host_);
+    return;
+  }
+  auto followed = std::make_unique<FollowedGame>();
+  runApp(*this, host_, RunFrom::window, std::string(), &followed->putBack, &followed->game);
+  followGame(std::move(followed));
 }
 
 void Form1::Check_Click(HWND box) {

@@ -7,11 +7,13 @@
 #include <shellapi.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "driver_settings/DriverSettings.h"
 #include "host/Host.h"
 #include "host/ShellLinks_win.h"
+#include "launch/PutBack.h"
 #include "window/Artwork_win.h"
 #include "window/LayoutFit_win.h"
 #include "window/Layout_win.h"
@@ -20,6 +22,9 @@ namespace morvane {
 
 // The most characters the number box next to the second slider takes.
 constexpr int kNumberBoxLimit = 10;
+// The timer that looks at the games Run App follows, and how often it does.
+constexpr UINT_PTR kGameTimer = 1;
+constexpr UINT kGameLookMs = 500;
 // "Create Desktop Shortcut..." in the system menu: a WM_SYSCOMMAND that other programs may send.
 constexpr UINT kCreateShortcutCommand = 0x0100;
 // The commands below it, with ids as fixed as its own: scripts send them as WM_SYSCOMMAND too.
@@ -110,6 +115,17 @@ class Form1 final : public DriverSettings {
   void moveFocus(bool back);  // Tab and Shift+Tab
   bool onPaletteChange(bool background);
   void selectTab(int tab);
+  // The games Run App started with their values to be put back, until each has ended
+  // (Form1Games_win.cpp).
+  struct FollowedGame {
+    PutBack putBack;
+    GameId game = 0;
+  };
+  void followGame(std::unique_ptr<FollowedGame> followed);
+  void onGameTimer();
+  // "Close" while games are followed: the window goes at once, the process once their values
+  // are back.
+  void closeAfterGames();
 
   // The events, named for their controls.
   void Command1_Click();
@@ -149,6 +165,7 @@ class Form1 final : public DriverSettings {
   Artwork artwork_;
   Win32ShellLinks shellLinks_;
   std::string settingFile_;  // the setting file last loaded or saved here; "" before any
+  std::vector<std::unique_ptr<FollowedGame>> games_;
 };
 
 }  // namespace morvane

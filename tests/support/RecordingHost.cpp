@@ -49,6 +49,8 @@ bool RecordingHost::startProgram(const std::string& application, const std::stri
 
 bool RecordingHost::answerImporter(ProcessId process, unsigned milliseconds) {
   calls.push_back("answer " + std::to_string(process) + " " + std::to_string(milliseconds));
+  if (onImport)
+    onImport();
   return !importerKeepsRunning;
 }
 
@@ -221,6 +223,76 @@ bool RecordingHost::writeFile(const std::string& path, const std::string& bytes)
   }
   files[path] = bytes;
   return true;
+}
+
+bool RecordingHost::removeFile(const std::string& path) {
+  calls.push_back("remove " + path);
+  files.erase(path);
+  return true;
+}
+
+std::string storedKey(int view, const std::string& key, const std::string& name) {
+  return std::to_string(view) + ":" + key + "\\" + name;
+}
+
+int RecordingHost::registryViews() {
+  return views;
+}
+
+StoredValue RecordingHost::readStoredValue(int view, const char* key, const char* name) {
+  const auto it = stored.find(storedKey(view, key, name));
+  if (it != stored.end())
+    return it->second;
+  StoredValue absent;
+  absent.known = true;
+  return absent;
+}
+
+bool RecordingHost::writeStoredValue(int view, const char* key, const char* name,
+                                     const StoredValue& value) {
+  const std::string at = storedKey(view, key, name);
+  calls.push_back("put back " + at);
+  if (unwritableStored.count(at)) {
+    lastFailure = "Access is denied.";
+    return false;
+  }
+  if (value.present)
+    stored[at] = value;
+  else
+    stored.erase(at);
+  return true;
+}
+
+bool RecordingHost::startGame(const std::string& commandLine, GameId& game) {
+  calls.push_back("start game " + commandLine);
+  game = gameStartFails ? 0 : nextProcess++;
+  if (gameStartFails)
+    lastFailure = "The system cannot start it.";
+  return !gameStartFails;
+}
+
+bool RecordingHost::gameRunning(GameId) {
+  return false;
+}
+
+void RecordingHost::waitForGame(GameId game) {
+  calls.push_back("wait for game " + std::to_string(game));
+  if (whileGameRuns)
+    whileGameRuns();
+}
+
+std::string RecordingHost::takeLiveMark() {
+  const std::string taken = "mark" + std::to_string(++marksTaken_);
+  liveMarks.insert(taken);
+  return taken;
+}
+
+bool RecordingHost::markIsLive(const std::string& live) {
+  return liveMarks.count(live) != 0;
+}
+
+void RecordingHost::dropLiveMark(const std::string& dropped) {
+  liveMarks.erase(dropped);
 }
 
 }  // namespace morvane

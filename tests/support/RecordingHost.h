@@ -1,6 +1,7 @@
 // A host for tests: answers from plain members and records, in order, every call made to it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -45,7 +46,17 @@ class RecordingHost : public Host {
   std::set<std::string> undeletable;
   // Values, by "key\\name", that this user may not read, whether they are there or not.
   std::set<std::string> unreadable;
-  bool answerYes = false;  // how askYesNo is answered
+  // The driver's values as they are stored, by "<view>:key\\name"; any other is absent. Values
+  // in `unwritableStored` refuse to change. `onImport` runs as the importer ends, and
+  // `whileGameRuns` while a game is waited for: what the import, or someone else, changes.
+  int views = 1;
+  std::map<std::string, StoredValue> stored;
+  std::set<std::string> unwritableStored;
+  std::function<void()> onImport;
+  std::function<void()> whileGameRuns;
+  bool gameStartFails = false;
+  std::set<std::string> liveMarks;  // marks of processes that still run
+  bool answerYes = false;           // how askYesNo is answered
   // Each file dialog takes the next answer; an exhausted list, or an empty answer, cancels.
   std::vector<std::string> dialogAnswers;
 
@@ -89,7 +100,24 @@ class RecordingHost : public Host {
   std::string fullPath(const std::string& path) override;
   FileRead readFile(const std::string& path, ByteSink& sink) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;
+  bool removeFile(const std::string& path) override;
+  int registryViews() override;
+  StoredValue readStoredValue(int view, const char* key, const char* name) override;
+  bool writeStoredValue(int view, const char* key, const char* name,
+                        const StoredValue& value) override;
+  bool startGame(const std::string& commandLine, GameId& game) override;
+  bool gameRunning(GameId game) override;
+  void waitForGame(GameId game) override;
+  std::string takeLiveMark() override;
+  bool markIsLive(const std::string& mark) override;
+  void dropLiveMark(const std::string& mark) override;
+
+ private:
+  int marksTaken_ = 0;
 };
+
+// The key RecordingHost::stored keeps a value under.
+std::string storedKey(int view, const std::string& key, const std::string& name);
 
 // What an ordinary Apply asks of a RecordingHost with its default answers, in order: the turn
 // is taken before the patch is written, the importer is started by its full path from the

@@ -30,6 +30,10 @@
 // line exactly as it stands, waits up to 60 s for it to end and logs "<name> child ended <code>"
 // ("<name> child not started" when it could not start it, "<name> child still running" when
 // it had not ended).
+// Any copy whose first argument is "play", as a game does, logs "<name> playing", runs until the
+// file named by its second argument exists (60 s at most) and logs "<name> ended <tick count>".
+// Any copy whose first argument is "launch", as a game's launcher does, starts the rest of its
+// command line, logs "<name> launched" and ends at once.
 // Any copy whose first argument is "listen" shows a Yes/No box in front with the focus for the
 // milliseconds given as its second argument, logs "<name> up in front" once it holds the
 // foreground and the focus, then every key message and command that reaches it: "<name> key
@@ -288,6 +292,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   if (__argc >= 3 && std::string(__argv[1]) == "start") {
     startChild(commandLine.substr(commandLine.find(" start ") + 7));
+    return 0;
+  }
+  if (__argc >= 3 && std::string(__argv[1]) == "play") {
+    logLine("playing");
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(__argv[2]) == INVALID_FILE_ATTRIBUTES &&
+           GetTickCount() - start < 60000)
+      Sleep(50);
+    logLine("ended " + std::to_string(GetTickCount()));
+    return 0;
+  }
+  if (__argc >= 3 && std::string(__argv[1]) == "launch") {
+    std::string line = commandLine.substr(commandLine.find(" launch ") + 8);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      logLine("launched");
+    }
     return 0;
   }
   if (__argc >= 3 && std::string(__argv[1]) == "listen") {
