@@ -278,13 +278,16 @@ TEST_F(PutBack, RunAppInTheWindowPutsBackWhetherTheWindowStaysOrIsClosed) {
   HWND form = nullptr;
   const int runApp = morvane::kFirstControlId + static_cast<int>(morvane::Ctl::Command6);
   HWND button = nullptr;
-  ASSERT_TRUE(waitFor(
+  const bool shown = waitFor(
       [&] {
         form = findWindowOf(processId, "MorvaneForm1", "Morvane");
         button = form && IsWindowVisible(form) ? GetDlgItem(form, runApp) : nullptr;
         return button != nullptr;
       },
-      bound()));
+      bound());
+  if (!shown && hasEnded(morvane))
+    windowNotMadeIsWinesBreakdown(morvane);
+  ASSERT_TRUE(shown) << "morvane.exe shows no window";
 
   // The game ends while the window stays: the values come back, the window stays.
   PostMessageA(button, BM_CLICK, 0, 0);
