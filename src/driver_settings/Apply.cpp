@@ -20,10 +20,6 @@ const char* const stillAskingMessage =
 
 namespace {
 
-// Another Morvane's Apply keeps its turn until its importer has ended, for at most the bound
-// below; six shortcuts opened together on a slow machine still each get their turn within this.
-// A turn held longer belongs to a process that hangs.
-const unsigned kTurnWaitMs = 60000;
 // Only an importer that has ended has surely read its patch. One that stays (a box the user has
 // not closed yet) is let go after this, and the next Apply may overwrite the patch. The window
 // keeps painting meanwhile; an import of a few lines takes well under a second even on a slow
@@ -62,7 +58,7 @@ std::string importerCommandLine(const std::string& patch) {
 Outcome Command1_Click(DriverSettings& settings, Host& host, ImportWatch* watch) {
   const std::string windows = WindowsDirectory(host);
   const std::string path = patchPath(windows);
-  if (!host.lockApplies(kTurnWaitMs)) {
+  if (!host.lockApplies(kApplyTurnWaitMs)) {
     // Writing now would overwrite the patch that another Morvane's importer is about to read.
     host.messageBox(noTurnMessage, MessageIcon::error);
     return Outcome::noTurn;

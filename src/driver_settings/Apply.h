@@ -25,6 +25,11 @@ extern const char* const stillAskingMessage;
 std::string importerNotStartedMessage(const std::string& importer, const std::string& reason);
 std::string patchNotWrittenMessage(const std::string& path, const std::string& reason);
 
+// How long a step waits for Apply's turn. Another Morvane keeps it until its importer has ended,
+// for at most this; six shortcuts opened together on a slow machine (or six games ending together)
+// still each get their turn within it. A turn held longer belongs to a process that hangs.
+constexpr unsigned kApplyTurnWaitMs = 60000;
+
 // What a caller does in Apply's turn around the import: just before the patch is written, and once
 // the import is over (or did not happen), before the turn is given up.
 class ImportWatch {

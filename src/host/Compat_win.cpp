@@ -42,6 +42,13 @@ bool isWindows9x() {
   return compatFunctions().platformId == VER_PLATFORM_WIN32_WINDOWS;
 }
 
+std::string machineWideName(const std::string& name) {
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  const bool global = !isWindows9x() && GetVersionExA(&version) && version.dwMajorVersion >= 5;
+  return global ? "Global\\" + name : name;
+}
+
 bool isWow64() {
   BOOL wow64 = FALSE;
   const auto ask = compatFunctions().isWow64Process;

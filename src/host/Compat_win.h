@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
+#include <string>
+
 namespace morvane {
 
 // The run-time lookups, filled on first use. Tests null an entry to run its fallback, or set
@@ -58,6 +60,12 @@ bool passForegroundTo(DWORD process);
 // The window that has the keyboard focus, in whichever thread or process owns the foreground;
 // null when none has.
 HWND focusedWindow();
+
+// A named object's name for the whole machine. From Windows 2000 on, the sessions of fast user
+// switching and of Vista and later all share the Windows directory's patch and ledger, so what
+// guards them is one for all sessions there, in the global namespace. Windows 95, 98, ME and NT 4
+// have no such namespace, and refuse a backslash in the name.
+std::string machineWideName(const std::string& name);
 
 // Whether this is a 32-bit process on 64-bit Windows, which has a registry view of its own.
 bool isWow64();

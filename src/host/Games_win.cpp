@@ -6,6 +6,8 @@
 //   the processes that run, following parent ids from the game down;
 // - NT 4, which has neither: the game's own process alone.
 // And the live marks that tell which of the Morvanes waiting for their games still run.
+#include <algorithm>
+
 #include "host/Compat_win.h"
 #include "host/Host_win.h"
 #include "text/Digits.h"
@@ -13,10 +15,6 @@
 namespace morvane {
 
 namespace {
-
-// How often a game is looked at: a put-back comes this late at most, and a waiting Morvane costs
-// no CPU worth measuring.
-const DWORD kGameLookMs = 500;
 
 // JOBOBJECT_BASIC_ACCOUNTING_INFORMATION, which Windows 95's headers do not have.
 struct JobAccounting {
@@ -28,13 +26,18 @@ struct JobAccounting {
 };
 const int kJobAccountingClass = 1;  // JobObjectBasicAccountingInformation
 
+// Whether this Windows has job objects: 2000 and later. Windows 95, 98 and ME are followed by
+// snapshots even where a layer such as Wine's offers jobs, as on the systems themselves.
+bool hasJobs() {
+  const CompatFunctions& system = compatFunctions();
+  return !isWindows9x() && system.createJobObjectA && system.assignProcessToJobObject &&
+         system.queryInformationJobObject;
+}
+
 // Puts a suspended process into a new job before it runs a single instruction, so that nothing
-// it starts escapes the job. Null where there are no jobs, or the process cannot join one.
+// it starts escapes the job. Null where the process cannot join one.
 HANDLE jobFor(HANDLE process) {
   const CompatFunctions& system = compatFunctions();
-  if (isWindows9x() || !system.createJobObjectA || !system.assignProcessToJobObject ||
-      !system.queryInformationJobObject)
-    return nullptr;
   HANDLE job = system.createJobObjectA(nullptr, nullptr);
   if (job && !system.assignProcessToJobObject(job, process)) {
     CloseHandle(job);
@@ -52,11 +55,7 @@ bool jobRuns(HANDLE job) {
 }
 
 bool contains(const std::vector<DWORD>& ids, DWORD id) {
-  for (DWORD known : ids) {
-    if (known == id)
-      return true;
-  }
-  return false;
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // Adds to `tree` each running process whose parent is in it, until none is left to add, and says
@@ -97,20 +96,11 @@ bool canSnapshot() {
   return system.createToolhelp32Snapshot && system.process32First && system.process32Next;
 }
 
-// The name a live mark goes by. From Windows 2000 on, the Morvanes of every session share the
-// ledger, and so the marks' namespace, as they share the Apply turn.
-std::string markObjectName(const std::string& mark) {
-  OSVERSIONINFOA version = {};
-  version.dwOSVersionInfoSize = sizeof version;
-  const bool global = !isWindows9x() && GetVersionExA(&version) && version.dwMajorVersion >= 5;
-  return (global ? "Global\\" : "") + mark;
-}
-
 }  // namespace
 
 bool Win32Host::startGame(const std::string& commandLine, GameId& game) {
   game = 0;
-  const bool jobs = !isWindows9x() && compatFunctions().createJobObjectA;
+  const bool jobs = hasJobs();
   PROCESS_INFORMATION started = {};
   if (!startProcess(std::string(), commandLine, WindowMode::normalFocus,
                     jobs ? CREATE_SUSPENDED : 0, started))
@@ -157,7 +147,7 @@ std::string Win32Host::takeLiveMark() {
   // asked for before.
   const std::string mark = "Morvane.PutBack." + printUnsigned(GetCurrentProcessId()) + "." +
                            printUnsigned(GetTickCount()) + "." + printUnsigned(marks_.size());
-  HANDLE held = CreateMutexA(nullptr, FALSE, markObjectName(mark).c_str());
+  HANDLE held = CreateMutexA(nullptr, FALSE, machineWideName(mark).c_str());
   if (!held)
     return std::string();
   marks_.push_back(mark);
@@ -166,7 +156,7 @@ std::string Win32Host::takeLiveMark() {
 }
 
 bool Win32Host::markIsLive(const std::string& mark) {
-  HANDLE held = OpenMutexA(SYNCHRONIZE, FALSE, markObjectName(mark).c_str());
+  HANDLE held = OpenMutexA(SYNCHRONIZE, FALSE, machineWideName(mark).c_str());
   if (held) {
     CloseHandle(held);
     return true;

@@ -68,6 +68,9 @@ inline bool operator!=(const StoredValue& a, const StoredValue& b) {
 
 // A game started to be followed, with whatever it starts; 0 is none.
 using GameId = unsigned long;
+// How often a followed game is looked at, waiting with or without the window: its values go back
+// this late at most, and a waiting Morvane costs no CPU worth measuring.
+constexpr unsigned kGameLookMs = 500;
 
 struct FileDialogRequest {
   std::string title;

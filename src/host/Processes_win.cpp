@@ -10,17 +10,6 @@ namespace morvane {
 
 namespace {
 
-// The turn's name. From Windows 2000 on, the sessions of fast user switching and of Vista and
-// later all share the Windows directory's patch, so the turn is one for all sessions there, in
-// the global namespace. Windows 95, 98, ME and NT 4 have no such namespace, and refuse a
-// backslash in the name.
-const char* applyTurnName() {
-  OSVERSIONINFOA version = {};
-  version.dwOSVersionInfoSize = sizeof version;
-  const bool global = !isWindows9x() && GetVersionExA(&version) && version.dwMajorVersion >= 5;
-  return global ? "Global\\Morvane.Apply" : "Morvane.Apply";
-}
-
 // How often the importer's windows are looked at while it runs: its question is answered within
 // this of coming up.
 const DWORD kWatchStepMs = 50;
@@ -215,7 +204,7 @@ bool Win32Host::showsWindow(ProcessId process) {
 
 bool Win32Host::lockApplies(unsigned milliseconds) {
   if (!applyTurn_)
-    applyTurn_ = CreateMutexA(nullptr, FALSE, applyTurnName());
+    applyTurn_ = CreateMutexA(nullptr, FALSE, machineWideName("Morvane.Apply").c_str());
   if (!applyTurn_)
     return false;
   const DWORD result = waitKeepingWindowsAlive(applyTurn_, milliseconds);

@@ -19,10 +19,6 @@ const char* const putBackNoTurnMessage =
 
 namespace {
 
-// As long as Apply waits for its turn: six games ending together on a slow machine still each
-// get theirs within this.
-const unsigned kTurnWaitMs = 60000;
-
 const char* const kLedgerHeader = "Morvane put-back ledger";
 // No driver value comes near this; a bigger one is not noted, and so never put back, rather than
 // the ledger growing without end.
@@ -168,7 +164,7 @@ bool readPutBackLedger(const std::string& text, PutBackLedger& ledger) {
   LineCutter cutter(kLedgerLines, kLongestLedgerLine);
   cutter.take(text.data(), text.size());
   cutter.finish();
-  return readLedgerLines(cutter.lines(), ledger) && ledger.before.size() == ledger.after.size();
+  return readLedgerLines(cutter.lines(), ledger);
 }
 
 void PutBack::beforeApply(Host& host) {
@@ -200,7 +196,7 @@ PutBackOutcome PutBack::finish(Host& host) {
   if (!owed_)
     return PutBackOutcome::done;
   owed_ = false;
-  if (!host.lockApplies(kTurnWaitMs)) {
+  if (!host.lockApplies(kApplyTurnWaitMs)) {
     host.dropLiveMark(mark_);
     host.messageBox(putBackNoTurnMessage, MessageIcon::error);
     return PutBackOutcome::noTurn;

@@ -22,9 +22,8 @@ namespace morvane {
 
 // The most characters the number box next to the second slider takes.
 constexpr int kNumberBoxLimit = 10;
-// The timer that looks at the games Run App follows, and how often it does.
+// The timer that looks at the games Run App follows, every kGameLookMs.
 constexpr UINT_PTR kGameTimer = 1;
-constexpr UINT kGameLookMs = 500;
 // "Create Desktop Shortcut..." in the system menu: a WM_SYSCOMMAND that other programs may send.
 constexpr UINT kCreateShortcutCommand = 0x0100;
 // The commands below it, with ids as fixed as its own: scripts send them as WM_SYSCOMMAND too.
