@@ -258,12 +258,17 @@ void importThroughOriginal(const std::string& commandLine, DWORD delayMs) {
   logLine("imported " + level);
 }
 
-void startChild(std::string line) {
+// Starts a command line exactly as it stands.
+bool startLine(std::string line, PROCESS_INFORMATION& process) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
+  return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process) != 0;
+}
+
+void startChild(const std::string& line) {
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!startLine(line, process)) {
     logLine("child not started");
     return;
   }
@@ -304,12 +309,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 0;
   }
   if (__argc >= 3 && std::string(__argv[1]) == "launch") {
-    std::string line = commandLine.substr(commandLine.find(" launch ") + 8);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process)) {
+    if (startLine(commandLine.substr(commandLine.find(" launch ") + 8), process)) {
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);
       logLine("launched");
