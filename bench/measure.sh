@@ -9,7 +9,8 @@
 #   interactive  start until the window is up and idle (WaitForInputIdle), against
 #                bench/bare_window_win.cpp, a bare window of the same size with a tab strip
 #                (target: ratio at most 1.15)
-#   memory       peak working set of both, beside each time
+#   memory       peak working set of both, beside each time (target for the headless run: at most
+#                the yardstick's and 2 MB, where no emulator is counted)
 #   size         both release exes (target: 32-bit at most 200 KB, 64-bit at most 300 KB)
 # The 32-bit exe, the one users get, runs as Windows 98 in its pure 32-bit prefix; the 64-bit one
 # in the 64-bit prefix, beside it. Where 32-bit programs are emulated (qemu-user), their times
@@ -59,10 +60,16 @@ measure() {
     ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
     echo "$name: morvane.exe ${st[*]} ms (median $a); $yard ${yt[*]} ms (median $b)"
     echo "$name: ratio $ratio (target <= $target)"
-    echo "$name: peak memory morvane.exe $(printf '%s\n' "${sm[@]}" | median) KB," \
-      "$yard $(printf '%s\n' "${ym[@]}" | median) KB"
-    summary+=("$(printf '%-12s %-20s %7s ms %7s ms  %5s (<= %s)  %6s KB' "$label" "$name" "$a" "$b" \
-      "$ratio" "$target" "$(printf '%s\n' "${sm[@]}" | median)")")
+    local mem ymem limit="" bound=""
+    mem=$(printf '%s\n' "${sm[@]}" | median)
+    ymem=$(printf '%s\n' "${ym[@]}" | median)
+    if [[ $mode == end ]]; then
+      limit=$(awk -v y="$ymem" 'BEGIN {print y + 2048}')
+      bound=" (<= $limit)"
+    fi
+    echo "$name: peak memory morvane.exe $mem KB, $yard $ymem KB${limit:+ (target <= $limit KB)}"
+    summary+=("$(printf '%-12s %-20s %7s ms %7s ms  %5s (<= %s)  %6s KB %6s KB%s' "$label" "$name" \
+      "$a" "$b" "$ratio" "$target" "$mem" "$ymem" "$bound")")
   }
   echo "== $label"
   for w in "${what[@]}"; do
@@ -104,5 +111,6 @@ bin="$WIN_BUILD/bin"
 measure "64-bit"
 
 echo "== summary (medians of $runs runs${MORVANE_X86_WAY:+; 32-bit programs run $MORVANE_X86_WAY})"
-printf '%-12s %-20s %10s %10s  %s  %s\n' exe measurement morvane yardstick ratio "peak memory"
+printf '%-12s %-20s %10s %10s  %s  %s\n' exe measurement morvane yardstick ratio \
+  "peak memory: morvane, yardstick"
 printf '%s\n' "${summary[@]}"
