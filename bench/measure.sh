@@ -60,16 +60,13 @@ measure() {
     ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
     echo "$name: morvane.exe ${st[*]} ms (median $a); $yard ${yt[*]} ms (median $b)"
     echo "$name: ratio $ratio (target <= $target)"
-    local mem ymem limit="" bound=""
+    local mem ymem limit=""
     mem=$(printf '%s\n' "${sm[@]}" | median)
     ymem=$(printf '%s\n' "${ym[@]}" | median)
-    if [[ $mode == end ]]; then
-      limit=$(awk -v y="$ymem" 'BEGIN {print y + 2048}')
-      bound=" (<= $limit)"
-    fi
+    [[ $mode != end ]] || limit=$(awk -v y="$ymem" 'BEGIN {print y + 2048}')
     echo "$name: peak memory morvane.exe $mem KB, $yard $ymem KB${limit:+ (target <= $limit KB)}"
     summary+=("$(printf '%-12s %-20s %7s ms %7s ms  %5s (<= %s)  %6s KB %6s KB%s' "$label" "$name" \
-      "$a" "$b" "$ratio" "$target" "$mem" "$ymem" "$bound")")
+      "$a" "$b" "$ratio" "$target" "$mem" "$ymem" "${limit:+ (<= $limit)}")")
   }
   echo "== $label"
   for w in "${what[@]}"; do
