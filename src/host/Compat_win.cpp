@@ -13,10 +13,8 @@ CompatFunctions lookUpAll() {
   CompatFunctions functions;
   OSVERSIONINFOA version = {};
   version.dwOSVersionInfoSize = sizeof version;
-  if (GetVersionExA(&version)) {
+  if (GetVersionExA(&version))
     functions.platformId = version.dwPlatformId;
-    functions.majorVersion = version.dwMajorVersion;
-  }
   HMODULE user = GetModuleHandleA("user32.dll");
   lookUp(functions.sendInput, user, "SendInput");
   lookUp(functions.getGUIThreadInfo, user, "GetGUIThreadInfo");
@@ -45,7 +43,9 @@ bool isWindows9x() {
 }
 
 std::string machineWideName(const std::string& name) {
-  const bool global = !isWindows9x() && compatFunctions().majorVersion >= 5;
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  const bool global = !isWindows9x() && GetVersionExA(&version) && version.dwMajorVersion >= 5;
   return global ? "Global\\" + name : name;
 }
 

@@ -16,7 +16,6 @@ namespace morvane {
 // the platform id to take the Windows 95/98/ME way on an NT system.
 struct CompatFunctions {
   DWORD platformId = VER_PLATFORM_WIN32_NT;
-  DWORD majorVersion = 0;  // 4 for 95, 98, ME and NT 4; 5 for 2000 and XP; 0 when unknown
   // user32 of Windows 98 and NT 4 SP3 and later.
   UINT(WINAPI* sendInput)(UINT count, INPUT* inputs, int size) = nullptr;
   BOOL(WINAPI* getGUIThreadInfo)(DWORD thread, GUITHREADINFO* info) = nullptr;

@@ -56,14 +56,14 @@ int showBox(HWND owner, const std::string& text, UINT style) {
   owner = owner && IsWindowVisible(owner) ? owner : nullptr;
   // A box that could not be made at all (0, never an answer: the few window resources of 95, 98
   // and ME short for a moment) is tried again, since it tells what did not happen.
-  const int kTries = 3;
-  for (int tries = 1;; ++tries) {
+  for (int tries = 0; tries < 3; ++tries) {
     const int answer =
         MessageBoxA(owner, text.c_str(), "Morvane", style | (owner ? 0 : MB_TASKMODAL));
-    if (answer != 0 || tries == kTries)
+    if (answer != 0)
       return answer;
     Sleep(250);
   }
+  return 0;
 }
 
 }  // namespace
